@@ -1,0 +1,145 @@
+#include "core/Connection.h"
+
+#include "core/Exceptions.h"
+
+#include <sqlite3.h>
+
+TConnection::TConnection() = default;
+
+TConnection::~TConnection() { Close(); }
+
+void TConnection::Open(const QString& fileName) {
+  Close();
+  sqlite3* db = nullptr;
+  const QByteArray name = fileName.toUtf8();
+  const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    sqlite3_close(db);
+    throw EDatabaseError(QStringLiteral("无法打开数据库文件 %1: %2").arg(fileName, msg), rc);
+  }
+  FDb = db;
+  FFileName = fileName;
+  // a briefly locked database waits instead of failing at once
+  sqlite3_busy_timeout(FDb, 5000);
+  sqlite3_extended_result_codes(FDb, 1);
+  try {
+    // reading the schema proves the file is a database (a corrupt or foreign file fails here)
+    ExecSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TConnection::Close() {
+  ClearCache();
+  if (FDb) sqlite3_close_v2(FDb);
+  FDb = nullptr;
+}
+
+bool TConnection::Connected() const { return FDb != nullptr; }
+QString TConnection::DatabaseName() const { return FFileName; }
+
+bool TConnection::InTransaction() const { return FDb && !sqlite3_get_autocommit(FDb); }
+
+void TConnection::StartTransaction() { ExecSQL(QStringLiteral("BEGIN")); }
+void TConnection::Commit() { ExecSQL(QStringLiteral("COMMIT")); }
+void TConnection::Rollback() {
+  if (InTransaction()) ExecSQL(QStringLiteral("ROLLBACK"));
+}
+
+void TConnection::RaiseError(const QString& context) const {
+  const QString msg = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("数据库未连接");
+  const int code = FDb ? sqlite3_extended_errcode(FDb) : 0;
+  throw EDatabaseError(context.isEmpty() ? msg : context + ": " + msg, code);
+}
+
+void TConnection::ExecSQL(const QString& sql) {
+  if (!FDb) throw EDatabaseError(QStringLiteral("数据库未连接"));
+  const QByteArray text = sql.toUtf8();
+  const char* tail = text.constData();
+  const char* end = tail + text.size();
+  while (tail < end) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(FDb, tail, int(end - tail), &stmt, &tail) != SQLITE_OK) RaiseError();
+    if (!stmt) continue; // blank or comment
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+      const QString msg = QString::fromUtf8(sqlite3_errmsg(FDb));
+      const int code = sqlite3_extended_errcode(FDb);
+      sqlite3_finalize(stmt);
+      throw EDatabaseError(msg, code);
+    }
+    sqlite3_finalize(stmt);
+  }
+}
+
+int TConnection::ExecSQL(const QString& sql, const QVariantList& params) {
+  sqlite3_stmt* stmt = CachedStatement(sql);
+  for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i]);
+  if (OnTrace) OnTrace(sql, params);
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(FDb));
+    const int code = sqlite3_extended_errcode(FDb);
+    sqlite3_reset(stmt);
+    throw EDatabaseError(msg, code);
+  }
+  sqlite3_reset(stmt);
+  return sqlite3_changes(FDb);
+}
+
+qint64 TConnection::LastInsertRowId() const { return FDb ? sqlite3_last_insert_rowid(FDb) : 0; }
+int TConnection::Changes() const { return FDb ? sqlite3_changes(FDb) : 0; }
+sqlite3* TConnection::Handle() const { return FDb; }
+
+sqlite3_stmt* TConnection::CachedStatement(const QString& sql) {
+  if (!FDb) throw EDatabaseError(QStringLiteral("数据库未连接"));
+  auto it = FCache.find(sql);
+  if (it != FCache.end()) {
+    sqlite3_reset(it.value());
+    sqlite3_clear_bindings(it.value());
+    return it.value();
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) RaiseError();
+  FCache.insert(sql, stmt);
+  return stmt;
+}
+
+void TConnection::Bind(sqlite3_stmt* stmt, int index, const QVariant& value) {
+  if (!value.isValid() || value.isNull()) {
+    sqlite3_bind_null(stmt, index);
+    return;
+  }
+  switch (value.typeId()) {
+  case QMetaType::Bool:
+    sqlite3_bind_int64(stmt, index, value.toBool() ? 1 : 0);
+    break;
+  case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+  case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+    sqlite3_bind_int64(stmt, index, value.toLongLong());
+    break;
+  case QMetaType::Double: case QMetaType::Float:
+    sqlite3_bind_double(stmt, index, value.toDouble());
+    break;
+  case QMetaType::QByteArray: {
+    const QByteArray b = value.toByteArray();
+    sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    break;
+  }
+  default: {
+    const QByteArray s = value.toString().toUtf8();
+    sqlite3_bind_text(stmt, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+  }
+  }
+}
+
+void TConnection::ClearCache() {
+  for (sqlite3_stmt* s : std::as_const(FCache)) sqlite3_finalize(s);
+  FCache.clear();
+}

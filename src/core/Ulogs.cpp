@@ -1,0 +1,188 @@
+#include "core/Ulogs.h"
+
+#include "core/Exceptions.h"
+#include "platform/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+// Built on first use so that it exists before any other static object might log.
+TLog& GlobalLogger() {
+  static TLog* instance = new TLog(); // lives until the process ends, for logging during exit
+  return *instance;
+}
+} // namespace
+
+TLog& Logger = GlobalLogger();
+
+TLog::TLog() = default;
+
+TLog::~TLog() {
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  CloseFile();
+}
+
+void TLog::Debug(const QString& msg) { WriteEntry(llDebug, msg); }
+void TLog::Info(const QString& msg) { WriteEntry(llInfo, msg); }
+void TLog::Warn(const QString& msg) { WriteEntry(llWarn, msg); }
+void TLog::Error(const QString& msg) { WriteEntry(llError, msg); }
+
+void TLog::WriteFmt(TLogLevel level, const QString& fmt, const QVariantList& args) {
+  if (level == llNone || level < MinLevel) return;
+  QString text;
+  try {
+    text = FormatText(fmt, args);
+  } catch (...) {
+    text = fmt + QStringLiteral("  <格式串错误>");
+  }
+  WriteEntry(level, text);
+}
+
+void TLog::LogException(const std::exception* E, const QString& AContext) {
+  QString msg;
+  if (!E) {
+    msg = QStringLiteral("捕获异常但 E 为 nil");
+    if (!AContext.isEmpty()) msg += QStringLiteral("（") + AContext + QStringLiteral("）");
+  } else if (!AContext.isEmpty()) {
+    msg = QStringLiteral("异常[%1] %2: %3").arg(AContext, ExceptionClassName(*E), ExceptionMessage(*E));
+  } else {
+    msg = QStringLiteral("异常 %1: %2").arg(ExceptionClassName(*E), ExceptionMessage(*E));
+  }
+  WriteEntry(llError, msg);
+}
+
+void TLog::Separator() { WriteEntry(llInfo, QString(60, '-')); }
+
+void TLog::Flush() {
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  try {
+    if (FStream) FStream->seek(FStream->size());
+  } catch (...) {
+  }
+}
+
+void TLog::SetLevelName(const QString& AName) {
+  const QString name = AName.trimmed().toUpper();
+  if (name == "DEBUG") MinLevel = llDebug;
+  else if (name == "INFO") MinLevel = llInfo;
+  else if (name == "WARN") MinLevel = llWarn;
+  else if (name == "ERROR") MinLevel = llError;
+  else if (name == "NONE") MinLevel = llNone;
+  else MinLevel = llInfo;
+}
+
+QString TLog::LogDir() const {
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  return FLogDir;
+}
+
+void TLog::SetLogDir(const QString& dir) {
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  CloseFile();
+  FLogDir = dir;
+}
+
+QString TLog::CurrentFileName() const {
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  return FFileName;
+}
+
+QString TLog::LevelTag(TLogLevel level) {
+  switch (level) {
+  case llDebug: return QStringLiteral("DEBUG");
+  case llInfo: return QStringLiteral("INFO ");
+  case llWarn: return QStringLiteral("WARN ");
+  case llError: return QStringLiteral("ERROR");
+  default: return QStringLiteral("NONE ");
+  }
+}
+
+void TLog::SetClock(std::function<QDateTime()> clock) {
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  FClock = std::move(clock);
+}
+
+QDateTime TLog::Now() const { return FClock ? FClock() : QDateTime::currentDateTime(); }
+
+void TLog::WriteEntry(TLogLevel level, const QString& msg) {
+  if (level == llNone || level < MinLevel) return;
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  QString line;
+  try {
+    EnsureFile();
+    CheckRollover();
+    EnsureFile();
+    line = FormatLine(level, msg);
+    WriteLine(line);
+  } catch (...) {
+    // a lost entry is all a logging failure may cost
+  }
+  if (ToIDE && !line.isEmpty()) Platform::DebuggerOutput(line);
+}
+
+QString TLog::ResolveLogDir() const {
+  QString dir = FLogDir.isEmpty() ? Platform::ExecutableDir() + "logs" : FLogDir;
+  while (dir.endsWith('/') || dir.endsWith('\\')) dir.chop(1);
+  return dir.isEmpty() ? QStringLiteral("logs") : dir;
+}
+
+void TLog::CloseFile() {
+  try {
+    if (FStream) FStream->close();
+  } catch (...) {
+  }
+  FStream.reset();
+}
+
+void TLog::EnsureFile() {
+  const QString today = Now().toString(QStringLiteral("yyyy-MM-dd"));
+  if (FStream && FFileDate == today) return;
+  CloseFile();
+  const QString folder = ResolveLogDir();
+  if (!QDir(folder).exists()) QDir().mkpath(folder);
+  const QString name = folder + "/tavro-" + today + ".log";
+  auto file = std::make_unique<QFile>(name);
+  // unbuffered: a line is in the file as soon as the call returns
+  if (file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->seek(file->size())) {
+    FStream = std::move(file);
+    FFileName = name;
+    FFileDate = today;
+  } else {
+    FStream.reset();
+    FFileName.clear();
+    FFileDate.clear();
+  }
+}
+
+void TLog::CheckRollover() {
+  if (!FStream || MaxFileSize <= 0) return;
+  if (FStream->size() <= MaxFileSize) return;
+  const QString name = FFileName;
+  CloseFile();
+  if (name.isEmpty()) return;
+  const QString base = name.left(name.size() - 4); // without ".log"
+  QString candidate;
+  for (int n = 1; n <= 99; ++n) {
+    const QString c = base + "." + QString::number(n) + ".log";
+    if (!QFileInfo::exists(c)) {
+      candidate = c;
+      break;
+    }
+  }
+  if (candidate.isEmpty()) QFile::remove(base + ".log");
+  else QFile::rename(base + ".log", candidate);
+}
+
+QString TLog::FormatLine(TLogLevel level, const QString& msg) const {
+  return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + " [" + LevelTag(level) + "]" + " [T" +
+         QString::number(Platform::CurrentThreadId()) + "] " + msg + "\r\n";
+}
+
+void TLog::WriteLine(const QString& line) {
+  if (!FStream || line.isEmpty()) return;
+  QByteArray bytes = line.toUtf8();
+  if (FStream->size() == 0) bytes.prepend("\xEF\xBB\xBF");
+  FStream->write(bytes);
+}

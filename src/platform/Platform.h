@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// Stand-ins for the host services the program expects of the operating system.
+namespace Platform {
+
+// The all-users application-data folder: $TAVRO_DATA_DIR when set, else the XDG data home
+// (~/.local/share). Empty when nothing can be resolved. No trailing separator.
+QString CommonAppDataPath();
+
+// Full file name of the running executable and its folder (with a trailing "/").
+QString ExecutableFile();
+QString ExecutableDir();
+
+// The debugger output channel: stderr, so a developer running the program in a terminal sees it.
+void DebuggerOutput(const QString& text);
+
+// The operating system's id of the calling thread.
+quint64 CurrentThreadId();
+
+// The file version of the running program, four numbers joined by ".".
+QString FileVersion();
+
+} // namespace Platform

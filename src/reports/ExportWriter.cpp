@@ -1,0 +1,72 @@
+#include "reports/ExportWriter.h"
+
+#include "reports/CsvWriter.h"
+#include "reports/HtmlWriter.h"
+#include "reports/IExportSource.h"
+#include "reports/RtfWriter.h"
+#include "reports/TextWriter.h"
+#include "reports/XlsWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const char* const FilterExtensions[] = {"csv", "xls", "htm", "rtf", "txt"};
+
+QString CannotWrite(const QString& fileName) {
+  return QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(fileName));
+}
+
+} // namespace
+
+bool ExportToFile(const IExportSource& source, const QString& fileName, const QString& sheetName, QString* error) {
+  const QString extension = QFileInfo(fileName).suffix().toLower();
+  const QStringList known = {"csv", "xls", "htm", "html", "rtf", "txt"};
+  if (!known.contains(extension)) {
+    if (error)
+      *error = QStringLiteral("不支持的导出格式：%1").arg(extension.isEmpty() ? QDir::toNativeSeparators(fileName) : "." + extension);
+    return false;
+  }
+
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = CannotWrite(fileName);
+    return false;
+  }
+  QString writerError;
+  bool written = false;
+  if (extension == "csv")
+    written = TCsvWriter().Write(source, file);
+  else if (extension == "xls")
+    written = TXlsWriter(sheetName).Write(source, file, &writerError);
+  else if (extension == "htm" || extension == "html")
+    written = THtmlWriter(sheetName).Write(source, file);
+  else if (extension == "rtf")
+    written = TRtfWriter().Write(source, file);
+  else
+    written = TTextWriter().Write(source, file);
+
+  // the file's own write error wins over the writer's account of it: the target is what failed
+  if (!written && file.error() == QFileDevice::NoError && !writerError.isEmpty()) {
+    file.cancelWriting();
+    if (error) *error = writerError;
+    return false;
+  }
+  if (!written || !file.commit()) {
+    file.cancelWriting();
+    if (error) *error = CannotWrite(fileName);
+    return false;
+  }
+  return true;
+}
+
+QString ApplyExportExtension(const QString& fileName, int filterIndex) {
+  if (fileName.isEmpty() || filterIndex < 1 || filterIndex > 5) return fileName;
+  const QFileInfo info(fileName);
+  if (!info.suffix().isEmpty()) return fileName;
+  const QString extension = QString::fromLatin1(FilterExtensions[filterIndex - 1]);
+  // "报表." already ends in the dot
+  return fileName.endsWith('.') ? fileName + extension : fileName + '.' + extension;
+}

@@ -1,0 +1,63 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#ifdef TAVRO_UI_TESTS
+#include <QApplication>
+using TestApp = QApplication;
+#else
+#include <QCoreApplication>
+using TestApp = QCoreApplication;
+#endif
+
+TTempDataDir::TTempDataDir() : FHadEnv(qEnvironmentVariableIsSet("TAVRO_DATA_DIR")) {
+  FOldEnv = qgetenv("TAVRO_DATA_DIR");
+  qputenv("TAVRO_DATA_DIR", FDir.path().toUtf8());
+}
+
+TTempDataDir::~TTempDataDir() {
+  if (FHadEnv)
+    qputenv("TAVRO_DATA_DIR", FOldEnv);
+  else
+    qunsetenv("TAVRO_DATA_DIR");
+}
+
+QString TTempDataDir::Base() const { return FDir.path(); }
+QString TTempDataDir::DataPath() const { return FDir.path() + "/Tavro/"; }
+
+void TTempDataDir::InstallScripts(const QString& fromMigrateDir) const {
+  const QString src = fromMigrateDir.isEmpty() ? SourcePath("db/migrate") : fromMigrateDir;
+  const QString dst = DataPath() + "db/migrate";
+  QDirIterator it(src, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = dst + "/" + QDir(src).relativeFilePath(file);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    QFile::copy(file, target);
+  }
+}
+
+QString SourcePath(const QString& relative) { return QStringLiteral(TAVRO_SOURCE_DIR) + "/" + relative; }
+
+QByteArray ReadAll(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+void WriteAll(const QString& file, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QFile f(file);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+int main(int argc, char** argv) {
+  TestApp app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

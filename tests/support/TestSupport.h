@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QByteArray>
+#include <QTemporaryDir>
+
+// A temporary data folder for one test: TAVRO_DATA_DIR points at it while the object lives.
+class TTempDataDir {
+public:
+  TTempDataDir();
+  ~TTempDataDir();
+  QString Base() const;          // what TAVRO_DATA_DIR holds
+  QString DataPath() const;      // Base()/Tavro/
+  void InstallScripts(const QString& fromMigrateDir = QString()) const; // lays db/migrate into the data folder
+private:
+  QTemporaryDir FDir;
+  QByteArray FOldEnv;
+  bool FHadEnv;
+};
+
+QString SourcePath(const QString& relative);
+QByteArray ReadAll(const QString& file);
+void WriteAll(const QString& file, const QByteArray& bytes);
