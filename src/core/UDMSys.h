@@ -74,6 +74,24 @@ public:
   QString ProjectName;
   bool IPEEnable = false;
 
+  // ---- projects and departments (src/projects/ProjectOps.cpp) ----
+  bool LoadLastPrj();
+  // Makes the project with this id the current one and FDQryProject its single row.
+  bool OpenProject(const QString& id);
+  // @@projects
+
+  // ---- position evaluation (src/evaluation/EvaluationOps.cpp) ----
+  // @@evaluation
+
+  // ---- salary standard (src/salary_standard/SalaryStandardOps.cpp) ----
+  // @@salary_standard
+
+  // ---- staff placement (src/placement/PlacementOps.cpp) ----
+  // @@placement
+
+  // ---- reports and export (src/reports/ReportOps.cpp) ----
+  // @@reports
+
   // ---- components ----
   IUiServices* UI() const;
   IUpdateChecker* atupgrd = nullptr;

@@ -95,10 +95,57 @@ def ole_problems(mem):
                 problems.append("stream chain length does not match its size")
         elif kind == 2 and size > 0 and not minifat_count:
             problems.append("small stream outside the mini stream")
+    problems += tree_problems(directory)
     for n in range(sectors):
         if n not in owner and fat[n] != FREE:
             problems.append("sector %d belongs to no chain but is not free" % n)
             break
+    return problems
+
+
+def tree_problems(directory):
+    """Readers find a stream by a binary search of the root's red-black tree, so the tree must be
+    ordered (shorter names first, then by upper-case characters) and keep the red-black rules."""
+    entries = [directory[p:p + 128] for p in range(0, len(directory), 128)]
+
+    def name(e):
+        length = struct.unpack("<H", e[64:66])[0]
+        return e[:max(0, length - 2)].decode("utf-16-le")
+
+    def key(e):
+        n = name(e)
+        return (len(n), n.upper())
+
+    problems, order = [], []
+
+    def visit(i, depth_guard):
+        """Returns the black height of the subtree at i."""
+        if i == FREE:
+            return 1
+        if depth_guard > len(entries) or i >= len(entries):
+            problems.append("directory tree is cyclic or points outside the directory")
+            return 0
+        left, right = struct.unpack("<II", entries[i][68:76])
+        red = entries[i][67] == 0
+        for child in (left, right):
+            if red and child != FREE and child < len(entries) and entries[child][67] == 0:
+                problems.append("red entry %d has a red child" % i)
+        lh = visit(left, depth_guard + 1)
+        order.append(i)
+        rh = visit(right, depth_guard + 1)
+        if lh != rh:
+            problems.append("black heights differ below entry %d" % i)
+        return lh + (0 if red else 1)
+
+    root_child = struct.unpack("<I", entries[0][76:80])[0]
+    if root_child != FREE and entries[root_child][67] == 0:
+        problems.append("the tree's root is red")
+    visit(root_child, 0)
+    keys = [key(entries[i]) for i in order]
+    if keys != sorted(keys) or len(set(keys)) != len(keys):
+        problems.append("directory tree is not in name order")
+    if sorted(order) != [i for i, e in enumerate(entries) if e[66] in (1, 2)]:
+        problems.append("directory tree does not hold every stream")
     return problems
 
 
