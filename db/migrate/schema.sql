@@ -129,7 +129,7 @@ CREATE TABLE IF NOT EXISTS tavro_calc_rule (
 -- revenue equivalent x 20 of the class, the common scale of the size bounds: revenue
 -- counts 20, the total assets of a bank 1 (about 5% of assets), budgets of public and
 -- non-profit bodies 30 to 40 since a budget carries no margin.
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_class_1, data_class_2, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_class_1, data_class_2, data_source) VALUES
   (1001, '机构类别', 20, 1, '年营业收入', '工商企业', 'mercer'),
   (1002, '机构类别', 1, 2, '总资产', '商业银行', 'mercer'),
   (1003, '机构类别', 20, 3, '年保费收入', '保险公司', 'mercer'),
@@ -143,7 +143,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_class_1, data_c
 -- data_3 = revenue bound x 20, the revenue bound being 10^((level-1)/4) million USD
 -- to two significant digits (1, 1.8, 3.2, 5.6, 10, ...). data_5 = 20 x 1.65^(level-1)
 -- employees to two significant digits. Ascending in id order: read in table order.
-INSERT INTO tavro_base_data (id, data_type, data_1, data_3, data_5, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_3, data_5, data_source) VALUES
   (2001, '机构规模', 1, 20, 20, 'tavro'),
   (2002, '机构规模', 2, 36, 33, 'tavro'),
   (2003, '机构规模', 3, 64, 54, 'tavro'),
@@ -167,7 +167,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_3, data_5, data_source)
 
 -- Impact score from impact rating (data_1) and contribution rating (data_2):
 -- data_3 = 2 x impact + contribution - 2, scores 1-13.
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
   (3001, '影响分数转换', 1, 1, 1, 'tavro'),
   (3002, '影响分数转换', 1, 2, 2, 'tavro'),
   (3003, '影响分数转换', 1, 3, 3, 'tavro'),
@@ -196,7 +196,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source)
 
 -- Impact points by impact score (data_1) and organisation size level (data_2):
 -- data_3 = 35 x 1.18^(score-1) x 1.04^(size-1).
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
   (4001, '影响', 1, 1, 35, 'tavro'),
   (4002, '影响', 1, 2, 36, 'tavro'),
   (4003, '影响', 1, 3, 38, 'tavro'),
@@ -460,7 +460,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source)
 
 -- Communication points by communication (data_1) and frame (data_2):
 -- data_3 = 12 x 1.6^(communication-1) x 1.3^(frame-1).
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
   (5001, '沟通', 1, 1, 12, 'tavro'),
   (5002, '沟通', 1, 2, 16, 'tavro'),
   (5003, '沟通', 1, 3, 20, 'tavro'),
@@ -484,7 +484,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source)
 
 -- Innovation points by innovation (data_1) and complexity (data_2):
 -- data_3 = 15 x 1.55^(innovation-1) x 1.2^(complexity-1).
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
   (6001, '创新', 1, 1, 15, 'tavro'),
   (6002, '创新', 1, 2, 18, 'tavro'),
   (6003, '创新', 1, 3, 22, 'tavro'),
@@ -512,7 +512,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source)
 
 -- Knowledge points by knowledge (data_1), team (data_2) and breadth (data_3):
 -- data_4 = 35 x 1.35^(knowledge-1) x 1.2^(team-1) x 1.15^(breadth-1).
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_4, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_4, data_source) VALUES
   (7001, '知识', 1, 1, 1, 35, 'tavro'),
   (7002, '知识', 1, 1, 2, 40, 'tavro'),
   (7003, '知识', 1, 1, 3, 46, 'tavro'),
@@ -588,7 +588,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_4, data
 
 -- Risk points by risk (data_1) and environment (data_2), deliberately small:
 -- data_3 = 3 + 5 x (risk-1) + 3 x (environment-1).
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source) VALUES
   (8001, '危险', 1, 1, 3, 'tavro'),
   (8002, '危险', 1, 2, 6, 'tavro'),
   (8003, '危险', 1, 3, 9, 'tavro'),
@@ -603,7 +603,7 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_3, data_source)
 -- data_1 = L x q^(grade-40+0.5) with L = 100, the total of all ratings 1 in the
 -- smallest organisation, and q = (H/L)^(1/47) with H = 1506, the total of all top
 -- ratings in the largest one: L falls mid-band in grade 40 and H in grade 87.
-INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_source) VALUES
+INSERT OR REPLACE INTO tavro_base_data (id, data_type, data_1, data_2, data_source) VALUES
   (9001, '分数职级转换', 103, 40, 'tavro'),
   (9002, '分数职级转换', 109, 41, 'tavro'),
   (9003, '分数职级转换', 116, 42, 'tavro'),
@@ -654,10 +654,10 @@ INSERT INTO tavro_base_data (id, data_type, data_1, data_2, data_source) VALUES
   (9048, '分数职级转换', 1550, 87, 'tavro');
 
 -- Industry classification standards and their industries, ids in listing order.
-INSERT INTO tavro_indus_cls (id, name) VALUES
+INSERT OR REPLACE INTO tavro_indus_cls (id, name) VALUES
   (1, '国民经济行业分类(GB/T 4754-2017)'),
   (2, '薪酬调研简化行业分类');
-INSERT INTO tavro_industries (id, industry_name, indus_cls_id) VALUES
+INSERT OR REPLACE INTO tavro_industries (id, industry_name, indus_cls_id) VALUES
   (1, '农、林、牧、渔业', 1),
   (2, '采矿业', 1),
   (3, '制造业', 1),
@@ -690,7 +690,7 @@ INSERT INTO tavro_industries (id, industry_name, indus_cls_id) VALUES
   (30, '其他', 2);
 
 -- Placement rules: the program knows ids 1 to 3.
-INSERT INTO tavro_calc_rule (id, calc_name, calc_description) VALUES
+INSERT OR REPLACE INTO tavro_calc_rule (id, calc_name, calc_description) VALUES
   (1, '就近向上靠档', '在员工所在职级的各档薪酬中，取不低于其现有薪酬的最低一档，现有薪酬高于最高档时取最高档。'),
   (2, '就近靠档', '在员工所在职级的各档薪酬中，取与其现有薪酬最接近的一档，距离相等时取较低一档。'),
   (3, '就近向下靠档', '在员工所在职级的各档薪酬中，取不高于其现有薪酬的最高一档，现有薪酬低于第一档时取第一档。');

@@ -203,7 +203,9 @@ def sql_value(v):
 
 
 def insert(table, columns, rows):
-    lines = ["INSERT INTO %s (%s) VALUES" % (table, ", ".join(columns))]
+    # OR REPLACE: the script may run again on an old database that lacks the register of applied
+    # scripts; the delivered lookup rows then replace their earlier copies instead of failing.
+    lines = ["INSERT OR REPLACE INTO %s (%s) VALUES" % (table, ", ".join(columns))]
     body = ["  (" + ", ".join(sql_value(v) for v in row) + ")" for row in rows]
     return "\n".join(lines + [",\n".join(body) + ";"])
 
