@@ -5,9 +5,11 @@
 
 namespace {
 
-// Escaped text; a line break inside a cell stays visible as <br>.
+// Escaped text; a line break inside a cell stays visible as <br>, other control characters are
+// not allowed in a page and go.
 QByteArray Escaped(const QString& text) {
   QString html = text.toHtmlEscaped();
+  html.removeIf([](QChar ch) { return ch.unicode() < 0x20 && ch != '\t' && ch != '\r' && ch != '\n'; });
   html.replace(QLatin1String("'"), QLatin1String("&#39;"));
   html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
   html.replace(QLatin1Char('\n'), QLatin1String("<br>"));

@@ -110,7 +110,7 @@ QByteArray Bof(quint16 substream) {
 QByteArray Font(bool bold) {
   QByteArray body;
   Put16(body, FontHeight);
-  Put16(body, 0);      // not italic, not struck out
+  Put16(body, bold ? 0x0001 : 0); // the old bold bit, still set by Excel beside the weight
   Put16(body, 0x7FFF); // automatic colour
   Put16(body, bold ? 700 : 400);
   Put16(body, 0);      // no super/subscript

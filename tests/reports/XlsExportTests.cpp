@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -135,9 +134,10 @@ TEST_F(XlsExport, SharedStringsSpanningContinueRecords) {
   const QJsonArray rows = sheets[0].toObject().value("rows").toArray();
   ASSERT_EQ(rows.size(), table.RowCount() + 1);
   EXPECT_EQ(rows[3].toArray()[0].toString(), QString(32767, QChar(0x85AA))); // Excel's cell limit
-  for (int r = 0; r < table.RowCount(); ++r)
-    for (int col : {0, 1})
-      if (r != 2) ASSERT_EQ(rows[r + 1].toArray()[col].toString(), table.CellText(r, col)) << r;
+  for (int r = 0; r < table.RowCount(); ++r) {
+    if (r == 2) continue;
+    for (int col : {0, 1}) ASSERT_EQ(rows[r + 1].toArray()[col].toString(), table.CellText(r, col)) << r;
+  }
 }
 
 TEST_F(XlsExport, RowsBeyondOneSheetContinueOnNumberedSheets) {

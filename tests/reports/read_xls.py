@@ -170,7 +170,7 @@ def read_book(path):
         for r in range(sheet.nrows):
             rows.append([None if t in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK) else v
                          for t, v in zip(sheet.row_types(r), sheet.row_values(r))])
-        bold = [book.font_list[book.xf_list[sheet.cell_xf_index(0, c)].font_index].bold
+        bold = [book.font_list[book.xf_list[sheet.cell_xf_index(0, c)].font_index].weight >= 700
                 for c in range(sheet.ncols) if sheet.cell_type(0, c) != xlrd.XL_CELL_EMPTY]
         sheets.append({"name": sheet.name, "rows": rows, "titles_bold": all(bold)})
     mem = open(path, "rb").read()

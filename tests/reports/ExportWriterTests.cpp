@@ -1,0 +1,102 @@
+#include "TestSupport.h"
+
+#include "reports/ExportTable.h"
+#include "reports/ExportWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TExportTable Small() {
+  TExportTable table({"岗位", "工资"});
+  table.SetColumnNumeric(1, true);
+  table.AddRow({"经理", "20000"});
+  return table;
+}
+
+class ExportToFileTest : public ::testing::Test {
+protected:
+  QStringList Entries() const { return QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+  QTemporaryDir FDir;
+};
+
+TEST_F(ExportToFileTest, ExtensionChoosesTheFormat) {
+  const struct {
+    const char* name;
+    QByteArray start;
+  } cases[] = {
+      {"a.csv", "\xEF\xBB\xBF岗位,工资\r\n"},
+      {"b.CSV", "\xEF\xBB\xBF岗位,工资\r\n"},
+      {"c.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
+      {"d.Xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
+      {"e.htm", "<!DOCTYPE html>"},
+      {"f.HTML", "<!DOCTYPE html>"},
+      {"g.rtf", "{\\rtf1"},
+      {"h.txt", "\xEF\xBB\xBF岗位\t工资\r\n"},
+  };
+  for (const auto& c : cases) {
+    const QString path = FDir.filePath(QString::fromUtf8(c.name));
+    QString error;
+    ASSERT_TRUE(ExportToFile(Small(), path, "表", &error)) << c.name << error.toStdString();
+    EXPECT_TRUE(ReadAll(path).startsWith(c.start)) << c.name;
+  }
+  EXPECT_EQ(Entries().size(), int(std::size(cases))); // no temporary files left behind
+}
+
+TEST_F(ExportToFileTest, FailuresLeaveNoFileAndSayWhy) {
+  QString error;
+  EXPECT_FALSE(ExportToFile(Small(), FDir.filePath("a.doc"), "", &error));
+  EXPECT_EQ(error, "不支持的导出格式：.doc");
+  EXPECT_FALSE(ExportToFile(Small(), FDir.filePath("noextension"), "", &error));
+  EXPECT_TRUE(error.startsWith("不支持的导出格式：")) << error.toStdString();
+
+  const QString missingFolder = FDir.filePath("missing/a.csv");
+  EXPECT_FALSE(ExportToFile(Small(), missingFolder, "", &error));
+  EXPECT_EQ(error, "无法写入文件：" + QDir::toNativeSeparators(missingFolder));
+  EXPECT_TRUE(Entries().isEmpty());
+}
+
+TEST_F(ExportToFileTest, AFailedExportKeepsTheOldFile) {
+  const QString path = FDir.filePath("old.xls");
+  WriteAll(path, "previous export");
+  QStringList titles;
+  for (int i = 0; i < 300; ++i) titles.append(QString("列%1").arg(i));
+  QString error;
+  EXPECT_FALSE(ExportToFile(TExportTable(titles), path, "表", &error));
+  EXPECT_TRUE(error.contains("256")) << error.toStdString();
+  EXPECT_EQ(ReadAll(path), QByteArray("previous export"));
+  EXPECT_EQ(Entries(), QStringList{"old.xls"});
+
+  ASSERT_TRUE(ExportToFile(Small(), path, "表", &error));
+  EXPECT_TRUE(ReadAll(path).startsWith("\xD0\xCF\x11\xE0"));
+}
+
+TEST(ApplyExportExtension, AddsTheFilterExtensionOnlyWhenThereIsNone) {
+  const struct {
+    const char* name;
+    int filter;
+    const char* expected;
+  } cases[] = {
+      {"薪资表", 1, "薪资表.csv"},
+      {"薪资表", 2, "薪资表.xls"},
+      {"薪资表", 3, "薪资表.htm"},
+      {"薪资表", 4, "薪资表.rtf"},
+      {"薪资表", 5, "薪资表.txt"},
+      {"薪资表.XLS", 1, "薪资表.XLS"},
+      {"报告.doc", 2, "报告.doc"},
+      {"D:/导出.v2/薪资表", 2, "D:/导出.v2/薪资表.xls"},
+      {"薪资表.", 5, "薪资表.txt"},
+      {"薪资表", 0, "薪资表"},
+      {"薪资表", 6, "薪资表"},
+      {"", 2, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ApplyExportExtension(QString::fromUtf8(c.name), c.filter), QString::fromUtf8(c.expected))
+        << c.name << " " << c.filter;
+}
+
+} // namespace
