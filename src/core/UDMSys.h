@@ -79,18 +79,225 @@ public:
   // Makes the project with this id the current one and FDQryProject its single row.
   bool OpenProject(const QString& id);
   // @@projects
+  // One step on FDQryProject (1 append, 2 edit, 3/4 save new/edited, 5/6 reload the visible/all
+  // projects, 7 open the selected project, 8 delete it with all its data); false when 7 or 8 find
+  // no row.
+  bool PrjOperation(quint8 Action);
+  // The number of all projects and of those created in the current local month.
+  void GetProjectStatic(int& TotelProject, int& MonthlyProject);
+  // Reopens the classification standards (the project's own one current) and so its industries.
+  void LoadIndusCls();
+  void FDQryIndusClsAfterScroll(TDataSet& DataSet);
+  // The centre step follows the number of steps while the project row is being edited.
+  void PrjLevelsChange();
+  static int CenterLevelOf(int levels);
+  // A new project with its defaults, saved at once; returns its id (the command line's project-new).
+  qint64 CreateProject(const QString& name, int levels, bool peMode);
+  void LoadDeptList();
+  void FDQryDeptBeforePost(TDataSet& DataSet);
+  QString DeleteDept();
 
   // ---- position evaluation (src/evaluation/EvaluationOps.cpp) ----
   // @@evaluation
+  // Loads FDQryPostion with the positions of the current project's departments, highest grade
+  // first; returns how many there are.
+  int LoadPosEvalData();
+  // Refills the department pick and key lists of the evaluation grid (column 2, dept_id) and the
+  // organisation class list; either may be null.
+  void InitPosEvalCtrl(IDataGrid* Grid, IComboItems* OrgClassCombo);
+  // The size measure's name of a class key ("" for none); OrgTypeLabel adds "(百万美元)".
+  QString OrgClassChg(const QString& ClsName);
+  QString OrgTypeLabel(const QString& ClsName);
+  // The size level of the current project row (0 while an input is missing); writes nothing.
+  int CalcOrgScale();
+  // Sets org_size of the project row to CalcOrgScale and posts the row; returns the level.
+  int StoreOrgScale();
+  // The scale group's "保存(&S)": with unsaved changes on the project row, StoreOrgScale and
+  // "组织规模数据保存成功！"; false, and nothing shown, when there was nothing to save.
+  bool SaveOrgScale();
+  // Takes the given inputs (an invalid QVariant leaves one as it is) into the project row, then
+  // saves as the button does; returns the stored level.
+  int SaveOrgScaleInputs(const QVariant& ClassId, const QVariant& Amount, const QVariant& Staffs);
+  // The currency dialog: local amount × exchange rate × CPI factor, held to two decimals.
+  static double CurrConvert(double LocalAmount, double ExRate, double CPI);
+  // Scores the current row of FDQryPostion, after setting FieldName to FieldValue when a name is
+  // given. 0 finished (scored and posted, or a required rating missing), 1 organisation scale
+  // not initialised, 2 a rating combination without a table row.
+  quint8 CalcOnePos_IPE(const QVariant& FieldValue, const QString& FieldName);
+  // Scores every loaded position with the progress window and stores the project's grade range.
+  // 0 finished (counters added to), 1 no positions, 2 organisation scale not initialised.
+  quint8 CalcAllPos_IPE(int& UpdateCount, int& FailedCount);
+  static QString CalcOnePosMessage(quint8 Code); // "" for 0
+  static QString CalcAllPosMessage(quint8 Code, int UpdateCount, int FailedCount);
+  // The evaluation window's actions, messages included. A rating typed into a cell: scores it
+  // (nothing for an empty text) and leaves the row in editing for the grid to store the text.
+  quint8 PosRatingEntered(const QString& FieldName, const QString& Text);
+  bool DelPosting();        // refuses with no positions, asks, deletes the current row
+  int CalcAllPositions();   // asks, CalcAllPos_IPE, shows its result; -1 when declined
+  bool PLMatrixAvailable(); // false, with the message, when there is no position
+  bool RefreshPosEval(IDataGrid* Grid, IComboItems* OrgClassCombo); // refuses while a row is unsaved
+  // The evaluation grid's visible columns, titles and shown texts over FDQryPostion.
+  void FillPosEvalExport(class TDataSetExportSource* Source);
+  // The position/grade matrix: builds it into Grid (row 0 departments, column 0 grades); the
+  // window centres the cells and sizes rows and columns to their content.
+  bool LoadPLMatrix(class IStringGrid* Grid);
+  static QString PLMatrixFileName(const QString& ProjectName, const QDate& Today);
+  // Asks for a file and writes the matrix as a workbook (one wider than a workbook holds goes
+  // out in the chosen type instead); false when the dialog was cancelled.
+  bool ExportPL(class IStringGrid* Grid);
+  // Writes the matrix to FileName: a workbook whatever the name, or in the format its
+  // extension names when FormatFromExtension. Failures raise EInOutError.
+  void SavePLMatrix(class IStringGrid* Grid, const QString& FileName, bool FormatFromExtension = false);
+  // Positions from a CSV file (dept_code, dept_name, pos_code, pos_name, eleven ratings,
+  // optional grade) into the current project; returns the number added.
+  int ImportPositions(const QString& FileName, int* Updated = nullptr, int* NewDepts = nullptr);
 
   // ---- salary standard (src/salary_standard/SalaryStandardOps.cpp) ----
   // @@salary_standard
+  // The inputs of the calculation dialog as typed, one text per control; an empty text stores
+  // NULL. CurveModel "1" linear, "2" exponential; RoundType "1" down, "2" half up, "3" up.
+  struct TSalStdCalcInput {
+    QString Levels, CenterLevel, StartGrade, EndGrade, StartGradeSal, EndGradeSal, CurveModel, LevelRatio, RoundType, RoundDigits;
+  };
+  // One grade of the salary curve: a band from its lowest to its highest step amount and the
+  // amount of the project's centre step (the middle of the band when that step has no row).
+  struct TSalStdGradeBand {
+    int Grade = 0;
+    double Min = 0;
+    double Max = 0;
+    double Mid = 0;
+  };
+  // Calculation (SalaryStandardOps.cpp): CalcSalStd returns 0-3 and shows nothing.
+  quint8 CalcSalStd();
+  static double RoundSalary(int RoundType, int Digits, double Amount);
+  void LoadSalStdData();
+  static QString SalStdCalcMessage(int Code);
+  // The calculation dialog: its start values, its "保存" (false when nothing was written) and its
+  // "计算" (asks, writes the inputs, calculates, shows the message; -1 when stopped before).
+  // Inputs reach the project row only through these two, so closing the dialog discards them.
+  TSalStdCalcInput ReadSalStdCalcInput();
+  bool SaveSalStdCalcInput(const TSalStdCalcInput& Input);
+  int SalaryStdCalc(const TSalStdCalcInput& Input);
+  // The grid (SalaryStandardGridOps.cpp). Levels is the step column count the grid was built with.
+  int GetSalStdLevels();
+  static QStringList SalStdHeaderTitles(int Levels);
+  void BuildSalStdHeader(class IStringGrid* Grid, int Levels);
+  bool FillSalStdGrid(class IStringGrid* Grid, int Levels);
+  static QString StripNumberSeparators(const QString& Text);
+  static bool IsGridRowBlank(const class IStringGrid* Grid, int Row, int Levels);
+  // Saves the typed amounts with every check and message; AfterSave runs after a successful
+  // write, before the result message (empty: reload and refill here). Returns the number of
+  // records updated, -1 when nothing was saved.
+  int SaveSalStdGrid(class IStringGrid* Grid, int Levels, const std::function<void()>& AfterSave = {});
+  // CSV import (SalaryStandardImportOps.cpp): ImportSalStd returns 0-8 and shows nothing.
+  quint8 ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol);
+  static void SplitCsvLine(const QString& Line, QStringList& Fields);
+  static QString SalStdImportMessage(int Code, int ErrRow, int ErrCol);
+  // The import dialog's "导入": checks the path, asks, imports, shows the message; -1 when stopped before.
+  int SalaryStdImport(const QString& FilePath);
+  // The curve chart's data, one band per grade in ascending order; empty when nothing is loaded.
+  QList<TSalStdGradeBand> SalStdCurveBands();
 
   // ---- staff placement (src/placement/PlacementOps.cpp) ----
   // @@placement
+  // The import wizard's choices as plain values (the wizard's pages fill it). Columns count
+  // from 1; 0 means "no column" for code, department and position.
+  struct TSalaryImportOptions {
+    QString FileName;
+    int StartRow = 2;
+    int CodeCol = 1, NameCol = 1, DeptCol = 3, PosCol = 4, SalaryCol = 5;
+    QString StaffClass;
+    bool Append = true;
+    bool AutoMatch = true;
+    quint8 MatchMode = 0; // 0 "岗位优先", 1 "部门优先"
+    bool PlaceAfterImport = true;
+  };
+  // What an import run ended with. Code 0 success, 1-5 a fault of the file (nothing written),
+  // 6 a database error while writing (rolled back, the old rows intact).
+  struct TSalaryImportResult {
+    quint8 Code = 0;
+    int ErrRow = 0, ErrCol = 0;
+    QString ErrMsg; // empty after success; the failure page shows it
+    int Imported = 0;
+    bool Matched = false;
+    int DeptCount = 0, PosCount = 0;
+    bool Placed = false;
+    int PlacedCount = 0;
+  };
+  // The column page's lists for a loaded file: items "1".."n" and the default selections as
+  // indexes into them, -1 for none. Empty item lists: the page keeps what its lists held.
+  struct TSalaryColumnChoices {
+    QStringList ColumnItems, RowItems;
+    int CodeIndex = -1, NameIndex = -1, DeptIndex = -1, PosIndex = -1, SalaryIndex = -1, StartRowIndex = -1;
+  };
+  // Import (PlacementOps.cpp). The file itself is held by a TStaffCsvFile (placement/StaffCsvFile.h).
+  static QString NormalizeStaffName(const QString& AName);
+  static int ImportListNumber(const QString& Text, int Default);
+  static TSalaryColumnChoices SalaryColumnChoices(int RowCount, int ColumnCount);
+  static QStringList SalaryImportConfirmation(const TSalaryImportOptions& Options);
+  static QString SalaryImportMessage(quint8 Code, int ErrRow, const QString& FieldText);
+  void DeleteSalData();
+  void InsertSalData(const QString& scode, const QString& sname, const QString& sclass, const QString& rdeptname, const QString& rpos, double comsal);
+  // Checks every row, then deletes (unless appending) and writes in one transaction.
+  quint8 ImportRows(const class TStaffCsvFile& Csv, const TSalaryImportOptions& Options, class IProgress* Progress, TSalaryImportResult& Result);
+  // The wizard's whole run: ImportRows, then auto-match with the unmatched-data warning, then placement.
+  TSalaryImportResult RunSalaryImport(const class TStaffCsvFile& Csv, const TSalaryImportOptions& Options, class IProgress* Progress);
+  // Matching (PlacementOps.cpp): false and nothing done for a mode other than 0 and 1.
+  bool PosDataMatch(quint8 MatchMode, int& DeptCount, int& PosCount);
+  void FDQrySalaryBeforePost(TDataSet& DataSet);
+  // Placement (StepPlacementOps.cpp): plain records of a run.
+  struct TCalcStaffRow {
+    int Id = 0;
+    int Grade = 0;
+    QString StaffName;
+    double Compute = 0;
+  };
+  using TCalcStaffRowArray = std::vector<TCalcStaffRow>;
+  using TDoubleArray = std::vector<double>;
+  struct TCalcGradeCache {
+    int Grade = 0;
+    TDoubleArray Amounts;
+  };
+  using TCalcGradeCacheArray = std::vector<TCalcGradeCache>;
+  struct TCalcSkipRow {
+    int Grade = 0;
+    QString StaffName;
+  };
+  using TCalcSkipRowArray = std::vector<TCalcSkipRow>;
+  // Returns the number placed; null AProgress opens the shared progress window. Shows its own messages.
+  int CalcStaffSal(class IProgress* AProgress = nullptr);
+  static QString CalcRuleName(int RuleID);
+  int LoadCalcStaffRows(TCalcStaffRowArray& Rows);
+  TDoubleArray LoadGradeAmounts(int Grade, int Levels);
+  static int PickStepLevel(const TDoubleArray& Amounts, int Rule, double X);
+  int PlaceStaffRows(const TCalcStaffRowArray& Rows, int Rule, class IProgress* AProgress, TCalcSkipRowArray& Skips);
+  static QString BuildSkipReport(int Placed, const TCalcSkipRowArray& Skips);
+  // The placement window and the rule dialog (PlacementOps.cpp).
+  void LoadSalImp(IDataGrid* Sender);
+  void RefreshStaffSal(quint8 FilterIndex);
+  int EmpMatchClear(); // deletes every staff row of the project; returns how many
+  void LoadCalcRuleList(IComboItems* Sender);
+  QString LoadCalcRuleDescp(int RuleID);
+  // Toolbar actions with their questions and messages: false/-1 when refused or declined.
+  bool CheckCalcRuleChosen();
+  int RecalcStaffSal();
+  bool ClearStaffSal();
+  int CurrentCalcRule(); // the project row's rule id, 0 when none
+  void SetCalcRule(int RuleID);
+  void SaveCalcRule();
+  void CancelCalcRule();
 
   // ---- reports and export (src/reports/ReportOps.cpp) ----
   // @@reports
+  // Exports the grid to the file and type chosen in the save dialog; always 0.
+  quint8 ExportReport(class IExportGrid* Sender);
+  // The chosen name with the chosen type's extension appended unless it already ends in it;
+  // "" for a filter index outside 1-5.
+  static QString ExportFileName(const QString& FileName, int FilterIndex);
+  static QString ExportProposedName(const QDateTime& Now);
+  int SaveFilterIndex = 1; // the save dialog's file type, kept between exports as the dialog keeps it
+  // The report data set opened for the current project (ReportDataOps.cpp).
+  void LoadDefReport();
 
   // ---- components ----
   IUiServices* UI() const;

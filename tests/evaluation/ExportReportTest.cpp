@@ -1,0 +1,120 @@
+// The grid export: the dialog, the file name rule, the selection, and the positions grid's
+// columns and shown texts.
+#include "EvalFixture.h"
+#include "XlsReader.h"
+
+#include "reports/DataSetExportSource.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExportReportNames, ExtensionOfTheChosenTypeIsAppendedUnlessTheNameEndsInIt) {
+  struct Case {
+    const char* name;
+    int filter;
+    const char* expected;
+  } cases[] = {
+      {"报表", 1, "报表.csv"},         {"报表.csv", 1, "报表.csv"},   {"报表.CsV", 1, "报表.CsV"},
+      {"报表.csv", 2, "报表.csv.xls"}, {"报表.xls", 2, "报表.xls"},   {"报表", 3, "报表.htm"},
+      {"报表.RTF", 4, "报表.RTF"},     {"报表.rtf", 5, "报表.rtf.txt"}, {"报表csv", 1, "报表csv.csv"},
+      {"报表", 6, ""},                 {"报表", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TDMSys::ExportFileName(QString::fromUtf8(c.name), c.filter), QString::fromUtf8(c.expected)) << c.name << " " << c.filter;
+  EXPECT_EQ(TDMSys::ExportProposedName(QDateTime(QDate(2024, 3, 7), QTime(9, 5))), QStringLiteral("员工薪酬套档-202403070905"));
+  EXPECT_EQ(TDMSys::ExportProposedName(QDateTime(QDate(2024, 12, 31), QTime(21, 59))), QStringLiteral("员工薪酬套档-202412312159"));
+}
+
+class ExportReport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    project = f.AddProject(QStringLiteral("导出"), true, 3);
+    const qint64 d1 = f.AddDept(project, "01", QStringLiteral("财务部"));
+    const qint64 d2 = f.AddDept(project, "02", QStringLiteral("O'Brien部"));
+    f.AddPosition(d1, QStringLiteral("会计"), Ratings({2, 2.5, 2, 1, 1, 2, 1, 1, 1}), 203, 42);
+    f.AddPosition(d2, QStringLiteral("工程师"), Ratings({3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 2}), 411, 87);
+    f.AddPosition(d2, QStringLiteral("新人"), {});
+  }
+  TEvalFixture f;
+  qint64 project = 0;
+  QTemporaryDir dir;
+};
+
+TEST_F(ExportReport, PositionsGridGoesToAWorkbookWithItsColumnsAndShownTexts) {
+  f.Open(project);
+  TDataSetExportSource grid(&f.DM->FDQryPostion);
+  f.DM->FillPosEvalExport(&grid);
+  ASSERT_EQ(grid.ColumnCount(), 17);
+  f.Ui.FileNames = {dir.filePath("positions.csv")};
+  f.Ui.SaveFilterIndex = 2;
+  EXPECT_EQ(f.DM->ExportReport(&grid), 0);
+  EXPECT_TRUE(grid.Focused());
+  EXPECT_EQ(grid.SelectedRowCount(), 0);
+  EXPECT_TRUE(f.Ui.LastProposedName.startsWith(QStringLiteral("员工薪酬套档-")));
+  EXPECT_EQ(f.Ui.LastProposedName.size(), QStringLiteral("员工薪酬套档-").size() + 12);
+  EXPECT_FALSE(QFile::exists(dir.filePath("positions.csv")));
+
+  TXlsReader book;
+  QString error;
+  ASSERT_TRUE(book.Read(dir.filePath("positions.csv.xls"), &error)) << error.toStdString();
+  const QStringList titles = {"岗位编号", "岗位名称", "所属部门", "岗位类别", "影响(1-5)", "贡献(1-5)", "沟通(1-5)", "框架(1-4)", "创新(1-6)",
+                              "复杂性(1-4)", "知识(1-8)", "团队(1-3)", "范围(1-3)", "危险(0-3)", "环境(1-3)", "总分", "职级"};
+  ASSERT_EQ(book.Rows(0).size(), 4);
+  for (int c = 0; c < 17; ++c) EXPECT_EQ(book.Cell(0, 0, c), titles[c]);
+  // highest grade first; departments by name; ratings and results as numbers
+  const QStringList first = {"", "工程师", "O'Brien部", "", "3", "3", "3", "3", "3", "3", "3", "3", "3", "1", "2", "411", "87"};
+  const QStringList second = {"", "会计", "财务部", "", "2", "2.5", "2", "1", "1", "2", "1", "1", "1", "", "", "203", "42"};
+  for (int c = 0; c < 17; ++c) {
+    EXPECT_EQ(book.Cell(0, 1, c), first[c]) << c;
+    EXPECT_EQ(book.Cell(0, 2, c), second[c]) << c;
+  }
+  EXPECT_EQ(book.Cell(0, 3, 1), QStringLiteral("新人"));
+  EXPECT_TRUE(book.Rows(0)[1].toArray()[15].isDouble());
+}
+
+TEST_F(ExportReport, HandGradedProjectsExportWithoutRatingsAndTotal) {
+  f.Exec(QStringLiteral("UPDATE tavro_projects SET PE_mode=0 WHERE id=%1").arg(project));
+  f.Open(project);
+  ASSERT_FALSE(f.DM->IPEEnable);
+  TDataSetExportSource grid(&f.DM->FDQryPostion);
+  f.DM->FillPosEvalExport(&grid);
+  QStringList titles;
+  for (int c = 0; c < grid.ColumnCount(); ++c) titles << grid.ColumnTitle(c);
+  EXPECT_EQ(titles, (QStringList{"岗位编号", "岗位名称", "所属部门", "岗位类别", "职级"}));
+
+  f.Ui.FileNames = {dir.filePath("hand")};
+  f.Ui.SaveFilterIndex = 1;
+  f.DM->ExportReport(&grid);
+  const QString csv = QString::fromUtf8(ReadAll(dir.filePath("hand.csv")));
+  EXPECT_TRUE(csv.contains(QStringLiteral("工程师,O'Brien部,,87"))) << csv.toStdString();
+}
+
+TEST_F(ExportReport, CancelOrAnUnknownTypeWritesNothingAndClearsTheSelection) {
+  f.Open(project);
+  TDataSetExportSource grid(&f.DM->FDQryPostion);
+  f.DM->FillPosEvalExport(&grid);
+  f.Ui.FileNames.clear();
+  EXPECT_EQ(f.DM->ExportReport(&grid), 0);
+  EXPECT_EQ(grid.SelectedRowCount(), 0);
+
+  f.Ui.FileNames = {dir.filePath("x")};
+  f.Ui.SaveFilterIndex = 6;
+  EXPECT_EQ(f.DM->ExportReport(&grid), 0);
+  EXPECT_EQ(grid.SelectedRowCount(), 0);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ExportReport, AFailedWriteReachesTheCallerAndStillClearsTheSelection) {
+  f.Open(project);
+  TDataSetExportSource grid(&f.DM->FDQryPostion);
+  f.DM->FillPosEvalExport(&grid);
+  f.Ui.FileNames = {dir.filePath("no/such/folder/x.csv")};
+  f.Ui.SaveFilterIndex = 1;
+  EXPECT_THROW(f.DM->ExportReport(&grid), std::exception);
+  EXPECT_EQ(grid.SelectedRowCount(), 0);
+}
+
+} // namespace

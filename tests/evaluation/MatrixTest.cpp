@@ -1,0 +1,153 @@
+// The position/grade matrix: its layout, departments found by id, and its workbook export.
+#include "EvalFixture.h"
+#include "XlsReader.h"
+
+#include "core/Exceptions.h"
+#include "core/MemoryControls.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Matrix : public ::testing::Test {
+protected:
+  void SetUp() override {
+    project = f.AddProject(QStringLiteral("某公司"), true, 3);
+    // listed by code: 01 O'Brien部, 02 研发部, 03 研发部 (a second one of that name), 04 空部门
+    const qint64 quote = f.AddDept(project, "01", QStringLiteral("O'Brien部"));
+    const qint64 rd1 = f.AddDept(project, "02", QStringLiteral("研发部"));
+    const qint64 rd2 = f.AddDept(project, "03", QStringLiteral("研发部"));
+    f.AddDept(project, "04", QStringLiteral("空部门"));
+    const qint64 otherProject = f.AddProject(QStringLiteral("别的"), true, 3);
+    const qint64 foreign = f.AddDept(otherProject, "01", QStringLiteral("研发部"));
+    f.AddPosition(quote, QStringLiteral("A岗"), {}, QVariant(), 12);
+    f.AddPosition(quote, QStringLiteral("B岗"), {}, QVariant(), 12);
+    f.AddPosition(rd1, QStringLiteral("丙"), {}, QVariant(), 9);
+    f.AddPosition(rd2, QStringLiteral("丁"), {}, QVariant(), 9);
+    f.AddPosition(rd2, QStringLiteral("无职级"), {});
+    f.AddPosition(foreign, QStringLiteral("别人的"), {}, QVariant(), 10);
+    f.Open(project);
+  }
+  TEvalFixture f;
+  qint64 project = 0;
+};
+
+TEST_F(Matrix, GradesFromHighestToLowestByDepartment) {
+  TMemoryStringGrid grid;
+  EXPECT_TRUE(f.DM->LoadPLMatrix(&grid));
+  ASSERT_EQ(grid.ColCount(), 5);
+  ASSERT_EQ(grid.RowCount(), 5); // 12, 11, 10, 9
+  EXPECT_EQ(grid.FixedCols, 1);
+  EXPECT_EQ(grid.FixedRows, 1);
+  const QStringList header = {"职位", "O'Brien部", "研发部", "研发部", "空部门"};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(grid.Cell(c, 0), header[c]);
+  const QStringList grades = {"12", "11", "10", "9"};
+  for (int r = 1; r < 5; ++r) EXPECT_EQ(grid.Cell(0, r), grades[r - 1]);
+  EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("A岗/\r\nB岗"));
+  // each of the two departments of one name shows its own positions
+  EXPECT_EQ(grid.Cell(2, 4), QStringLiteral("丙"));
+  EXPECT_EQ(grid.Cell(3, 4), QStringLiteral("丁"));
+  // grades without positions, the empty department and another project's position stay empty
+  for (int r = 2; r <= 3; ++r)
+    for (int c = 1; c < 5; ++c) EXPECT_EQ(grid.Cell(c, r), QString()) << r << "," << c;
+  for (int r = 1; r < 5; ++r) EXPECT_EQ(grid.Cell(4, r), QString());
+
+  const QStringList& log = f.Ui.ProgressLog;
+  EXPECT_EQ(log.value(0), QStringLiteral("title:生成职级职位矩阵... ..."));
+  EXPECT_TRUE(log.contains("range:0-16"));
+  EXPECT_EQ(log.last(), QStringLiteral("info:正在处理第 4 行，第 4 列数据！"));
+  EXPECT_EQ(f.Ui.ProgressOpen, 0);
+  EXPECT_FALSE(f.DM->FDQryTemp.Active());
+}
+
+TEST_F(Matrix, WithoutGradesOnlyTheHeadersAndWithoutDepartmentsOneEmptyColumn) {
+  f.Exec("UPDATE tavro_positions SET sal_grade=NULL");
+  TMemoryStringGrid grid;
+  grid.SetSize(7, 7);
+  grid.SetCell(3, 3, "旧的");
+  f.DM->LoadPLMatrix(&grid);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.ColCount(), 5);
+  EXPECT_EQ(grid.Cell(3, 3), QString());
+
+  const qint64 empty = f.AddProject(QStringLiteral("空项目"), true, 3);
+  f.Open(empty);
+  f.DM->LoadPLMatrix(&grid);
+  EXPECT_EQ(grid.ColCount(), 2);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Cell(0, 0), QStringLiteral("职位"));
+  EXPECT_EQ(grid.Cell(1, 0), QString());
+}
+
+TEST_F(Matrix, ExportWritesAWorkbookWhateverTheChosenTypeAndLeavesTheGridAsShown) {
+  EXPECT_EQ(TDMSys::PLMatrixFileName(QStringLiteral("某公司"), QDate(2024, 3, 15)), QStringLiteral("某公司职位职级矩阵240315.XLS"));
+  TMemoryStringGrid grid;
+  f.DM->LoadPLMatrix(&grid);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("matrix.csv"); // the CSV type chosen, the name says csv: still a workbook
+  f.Ui.FileNames = {file};
+  f.Ui.SaveFilterIndex = 1;
+  EXPECT_TRUE(f.DM->ExportPL(&grid));
+  EXPECT_EQ(f.Ui.LastProposedName, TDMSys::PLMatrixFileName(QStringLiteral("某公司"), QDate::currentDate()));
+  EXPECT_EQ(f.Ui.LastFilter, TDMSys::SaveDialogFilter);
+  EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("A岗/\r\nB岗"));
+
+  TXlsReader book;
+  QString error;
+  ASSERT_TRUE(book.Read(file, &error)) << error.toStdString();
+  ASSERT_EQ(book.SheetCount(), 1);
+  EXPECT_EQ(book.SheetName(0), QStringLiteral("职位职级矩阵"));
+  ASSERT_EQ(book.Rows(0).size(), 5);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(book.Cell(0, r, c), QString(grid.Cell(c, r)).remove("\r\n")) << r << "," << c;
+  EXPECT_EQ(book.Cell(0, 1, 1), QStringLiteral("A岗/B岗"));
+
+  // cancelling writes nothing
+  f.Ui.FileNames.clear();
+  EXPECT_FALSE(f.DM->ExportPL(&grid));
+}
+
+TEST_F(Matrix, ANameWithASlashKeepsItsOwnLineBreaksAfterTheExport) {
+  f.Exec("UPDATE tavro_positions SET pos_name='A/B' WHERE pos_name='丙'");
+  TMemoryStringGrid grid;
+  f.DM->LoadPLMatrix(&grid);
+  QTemporaryDir dir;
+  f.DM->SavePLMatrix(&grid, dir.filePath("m.xls"));
+  EXPECT_EQ(grid.Cell(2, 4), QStringLiteral("A/B"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WideMatrix, MoreDepartmentsThanAWorkbookHoldsGoOutInTheChosenType) {
+  TEvalFixture f;
+  const qint64 project = f.AddProject(QStringLiteral("大公司"), true, 3);
+  for (int d = 0; d < 300; ++d) {
+    const qint64 dept = f.AddDept(project, QStringLiteral("D%1").arg(d, 3, 10, QChar('0')), QStringLiteral("部门%1").arg(d));
+    if (d % 100 == 0) f.AddPosition(dept, QStringLiteral("岗位%1").arg(d), {}, QVariant(), 50);
+  }
+  f.Open(project);
+  TMemoryStringGrid grid;
+  f.DM->LoadPLMatrix(&grid);
+  ASSERT_EQ(grid.ColCount(), 301);
+  QTemporaryDir dir;
+
+  f.Ui.FileNames = {dir.filePath("matrix")};
+  f.Ui.SaveFilterIndex = 1;
+  EXPECT_TRUE(f.DM->ExportPL(&grid));
+  const QString csv = QString::fromUtf8(ReadAll(dir.filePath("matrix.csv")));
+  EXPECT_TRUE(csv.contains(QStringLiteral("部门299"))) << csv.left(200).toStdString();
+  EXPECT_TRUE(csv.contains(QStringLiteral("50,岗位0,"))) << csv.toStdString();
+
+  // as a workbook it cannot be written: the writer's reason reaches the caller, and no file is left
+  f.Ui.FileNames = {dir.filePath("matrix.xls")};
+  f.Ui.SaveFilterIndex = 2;
+  EXPECT_THROW(f.DM->ExportPL(&grid), EInOutError);
+  EXPECT_FALSE(QFile::exists(dir.filePath("matrix.xls")));
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "SalStdTestDb.h"
+
+#include "core/Ulogs.h"
+#include "platform/TextCodec.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kHeader = QStringLiteral("职级,最小值,下四分位,中位数,上四分位,最大值");
+
+QStringList ExampleLines() {
+  return {kHeader,
+          "46,8000,9000,10000,11000,12000",
+          "47,9200,12300.5,11500,12650,13800",
+          "48,10400,11700,13000,14300,15600",
+          "49,11600,13050,14500,15950,17400",
+          "50,12800,14400,16000,17600,19200",
+          "51,14000,15750,17500,19250,21000",
+          "52,15200,17100,19000,20900,22800",
+          "53,16400,18450,20500,22550,24600"};
+}
+
+QString Fixture(const QString& name) { return SourcePath("tests/data/salary_standard/" + name); }
+
+QVariantMap Range46To53(int levels = 5) {
+  return {{"levels", levels}, {"center_level", (levels + 1) / 2}, {"start_grade", 46}, {"end_grade", 53}};
+}
+} // namespace
+
+TEST(SplitCsvLine, QuotesCommasAndTrimming) {
+  struct TCase {
+    QString Line;
+    QStringList Fields;
+  } cases[] = {
+      {"a,b,c", {"a", "b", "c"}},
+      {"", {""}},
+      {"a,", {"a", ""}},
+      {" 46 , 8000 ,\t9000\t", {"46", "8000", "9000"}},
+      {"\"12,300\",5", {"12,300", "5"}},
+      {"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
+      {"ab\"c,d\"e,f", {"abc,de", "f"}},       // a quote opens a quoted part mid-field
+      {"\" 12300 \"", {"12300"}},              // quoted values are trimmed too
+      {"\"open,to the end", {"open,to the end"}},
+      {"职级;最小值", {"职级;最小值"}},
+  };
+  for (const TCase& c : cases) {
+    QStringList fields{"left over"};
+    TDMSys::SplitCsvLine(c.Line, fields);
+    EXPECT_EQ(fields, c.Fields) << c.Line.toStdString();
+  }
+}
+
+TEST(ImportSalStd, ExampleFileInUtf8BomAndGbkImportsTheSame) {
+  const QMap<int, std::vector<double>> expected{
+      {46, {8000, 9000, 10000, 11000, 12000}},  {47, {9200, 12300.5, 11500, 12650, 13800}}, {48, {10400, 11700, 13000, 14300, 15600}},
+      {49, {11600, 13050, 14500, 15950, 17400}}, {50, {12800, 14400, 16000, 17600, 19200}}, {51, {14000, 15750, 17500, 19250, 21000}},
+      {52, {15200, 17100, 19000, 20900, 22800}}, {53, {16400, 18450, 20500, 22550, 24600}}};
+  ASSERT_NE(ReadAll(Fixture("std_46_53_gbk.csv")), ReadAll(Fixture("std_46_53_utf8.csv")));
+  for (const char* file : {"std_46_53_utf8.csv", "std_46_53_utf8_bom.csv", "std_46_53_gbk.csv"}) {
+    SCOPED_TRACE(file);
+    TSalStdTestDb db;
+    const QString id = db.NewProject(Range46To53());
+    db.Exec("insert into tavro_salarystd(project_id,sal_grade,sal_level,salary) values(" + id + ",1,1,5)");
+    int row = -1, col = -1;
+    EXPECT_EQ(db.DM->ImportSalStd(Fixture(file), row, col), 0);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 0);
+    EXPECT_EQ(db.RowCount(id), 40);
+    EXPECT_EQ(db.Standard(id), expected) << "decreasing amounts and decimals are kept as written";
+    EXPECT_EQ(db.DM->FDQrySalaryStd.RecordCount(), 40) << "the data set is reloaded";
+    EXPECT_EQ(db.Ui.ProgressOpen, 0);
+    EXPECT_TRUE(db.Ui.ProgressLog.contains("info:导入完成，共 8 个职级，每级 5 档。"));
+  }
+}
+
+TEST(ImportSalStd, FileErrorsReportTheFirstProblemAndLeaveTheStandard) {
+  auto with = [](QStringList lines, int index, const QString& replacement) {
+    lines[index] = replacement;
+    return lines;
+  };
+  QStringList skipped48 = ExampleLines();
+  skipped48.removeAt(3); // 46, 47, 49 … 53: seven grades
+  QStringList gap = skipped48;
+  gap << "54,1,2,3,4,5"; // eight lines, but 48 is missing
+  QStringList blankBeforeGap = gap;
+  blankBeforeGap.insert(2, "   ");
+  struct TCase {
+    const char* Name;
+    QStringList Lines;
+    int Code, Row, Col;
+  } cases[] = {
+      {"an amount missing", with(ExampleLines(), 2, "47,9200,12300.5,11500,12650"), 2, 3, 5},
+      {"12,300 without quotes", with(ExampleLines(), 3, "48,10400,12,300,13000,14300,15600"), 2, 4, 7},
+      {"\"12,300\" in quotes", with(ExampleLines(), 3, "48,10400,\"12,300\",13000,14300,15600"), 3, 4, 3},
+      {"0 in the third step", with(ExampleLines(), 2, "47,9200,9300,0,12650,13800"), 3, 3, 4},
+      {"-5 in the third step", with(ExampleLines(), 2, "47,9200,9300,-5,12650,13800"), 3, 3, 4},
+      {"an empty amount", with(ExampleLines(), 2, "47,9200,,11500,12650,13800"), 3, 3, 3},
+      {"a grade that is not an integer", with(ExampleLines(), 2, "47.0,9200,9300,11500,12650,13800"), 3, 3, 1},
+      {"one grade missing", skipped48, 5, 7, 8},
+      {"a gap in the grades", gap, 6, 4, 48},
+      {"a gap after a blank line reports j + 2", blankBeforeGap, 6, 4, 48},
+      {"header 等级", with(ExampleLines(), 0, "等级,最小值,下四分位,中位数,上四分位,最大值"), 2, 0, 0},
+      {"separated by semicolons", QStringList{"职级;最小值;下四分位;中位数;上四分位;最大值", "46;1;2;3;4;5"}, 2, 0, 0},
+      {"first line blank", QStringList{""} + ExampleLines(), 2, 0, 0},
+      {"only the header", QStringList{kHeader}, 2, 0, 0},
+      {"only blanks", QStringList{"  ", "\t"}, 2, 0, 0},
+      {"four step columns", with(ExampleLines(), 0, "职级,最小值,下四分位,中位数,上四分位"), 4, 4, 5},
+  };
+  QTemporaryDir tmp;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSalStdTestDb db;
+    const QString id = db.NewProject(Range46To53());
+    db.Exec("insert into tavro_salarystd(project_id,sal_grade,sal_level,salary) values(" + id + ",46,1,5)");
+    const QString file = tmp.filePath("case.csv");
+    WriteAll(file, c.Lines.join("\r\n").toUtf8());
+    int row = -1, col = -1;
+    EXPECT_EQ(db.DM->ImportSalStd(file, row, col), c.Code);
+    EXPECT_EQ(row, c.Row);
+    EXPECT_EQ(col, c.Col);
+    EXPECT_EQ(db.RowCount(id), 1) << "the stored standard is untouched";
+    EXPECT_EQ(db.Ui.ProgressOpen, 0);
+  }
+}
+
+TEST(ImportSalStd, BlankLinesAndLineEndingsAreAccepted) {
+  QTemporaryDir tmp;
+  const QStringList lines = ExampleLines();
+  QStringList spaced = lines;
+  spaced.insert(4, "");
+  spaced.insert(2, " \t ");
+  const QString cases[] = {lines.join("\n") + "\n\n\n", lines.join("\r"), spaced.join("\r\n")};
+  for (const QString& text : cases) {
+    TSalStdTestDb db;
+    const QString id = db.NewProject(Range46To53());
+    WriteAll(tmp.filePath("ok.csv"), text.toUtf8());
+    int row = 0, col = 0;
+    EXPECT_EQ(db.DM->ImportSalStd(tmp.filePath("ok.csv"), row, col), 0) << row << "," << col;
+    EXPECT_EQ(db.RowCount(id), 40);
+  }
+}
+
+TEST(ImportSalStd, ProjectStateCodes) {
+  TSalStdTestDb db;
+  int row = -1, col = -1;
+  const QString file = Fixture("std_46_53_utf8.csv");
+  EXPECT_EQ(db.DM->ImportSalStd(file, row, col), 1) << "no project open";
+
+  const QString seven = db.NewProject(Range46To53(7));
+  EXPECT_EQ(db.DM->ImportSalStd(file, row, col), 4);
+  EXPECT_EQ(TDMSys::SalStdImportMessage(4, row, col), "CSV 有 5 个档位，与项目的 7 个薪酬档位不一致，请先调整项目档位或修改文件！");
+  EXPECT_EQ(db.RowCount(seven), 0);
+
+  db.NewProject({{"levels", 0}, {"start_grade", 46}, {"end_grade", 53}});
+  EXPECT_EQ(db.DM->ImportSalStd(file, row, col), 4);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(col, 0);
+
+  db.NewProject({{"levels", 5}, {"start_grade", 0}, {"end_grade", 0}});
+  EXPECT_EQ(db.DM->ImportSalStd(file, row, col), 8);
+  db.NewProject({{"levels", 5}, {"start_grade", 50}, {"end_grade", 49}});
+  EXPECT_EQ(db.DM->ImportSalStd(file, row, col), 8);
+
+  db.NewProject(Range46To53());
+  const int windows = db.Ui.ProgressWindows;
+  EXPECT_EQ(db.DM->ImportSalStd(Fixture("no_such_file.csv"), row, col), 1);
+  EXPECT_EQ(db.DM->ImportSalStd(SourcePath("tests/data/salary_standard"), row, col), 1) << "a folder is no file";
+  EXPECT_EQ(db.Ui.ProgressWindows, windows) << "no progress window before the file is read";
+}
+
+TEST(ImportSalStd, WriteFailureRollsBackAndReturns7) {
+  TSalStdTestDb db;
+  const QString id = db.NewProject(Range46To53());
+  int row = 0, col = 0;
+  ASSERT_EQ(db.DM->ImportSalStd(Fixture("std_46_53_utf8.csv"), row, col), 0);
+  const auto before = db.Standard(id);
+  QTemporaryDir tmp;
+  QStringList lines = ExampleLines();
+  lines[1] = "46,1,2,3,4,5";
+  WriteAll(tmp.filePath("new.csv"), lines.join("\n").toUtf8());
+  db.Exec("create trigger fail_53 before insert on tavro_salarystd when new.sal_grade=53 begin select raise(abort,'no space'); end");
+  EXPECT_EQ(db.DM->ImportSalStd(tmp.filePath("new.csv"), row, col), 7);
+  EXPECT_EQ(db.Standard(id), before);
+  EXPECT_FALSE(db.DM->FDConn.InTransaction());
+  EXPECT_EQ(db.Ui.ProgressOpen, 0);
+  EXPECT_TRUE(QString::fromUtf8(ReadAll(Logger.CurrentFileName())).contains("导入薪酬标准"));
+}
+
+TEST(SalaryStdImport, DialogFlowAndMessages) {
+  TSalStdTestDb db;
+  const QString id = db.NewProject(Range46To53());
+  EXPECT_EQ(db.DM->SalaryStdImport("  "), -1);
+  EXPECT_EQ(db.Ui.Texts(), QStringList({"请先选择要导入的 CSV 文件！"}));
+
+  db.Ui.Shown.clear();
+  db.Ui.Answers = {TMsgResult::No};
+  EXPECT_EQ(db.DM->SalaryStdImport(Fixture("std_46_53_gbk.csv")), -1);
+  EXPECT_EQ(db.Ui.Texts(), QStringList({"导入将覆盖本项目现有的全部薪酬标准数据，是否继续？"}));
+  EXPECT_EQ(db.RowCount(id), 0);
+
+  QTemporaryDir tmp;
+  QStringList lines = ExampleLines();
+  lines[2] = "47,9200,9300,-5,12650,13800";
+  WriteAll(tmp.filePath("bad.csv"), TextCodec::EncodeGbk(lines.join("\r\n")));
+  db.Ui.Shown.clear();
+  EXPECT_EQ(db.DM->SalaryStdImport(tmp.filePath("bad.csv")), 3);
+  EXPECT_EQ(db.Ui.LastText(), "第 3 行第 4 列数据不规范，请填写正数后再试！");
+  EXPECT_EQ(db.Ui.Shown.last().Icon, TMsgIcon::Information);
+
+  lines = ExampleLines();
+  lines.removeAt(5);
+  WriteAll(tmp.filePath("short.csv"), lines.join("\r\n").toUtf8());
+  EXPECT_EQ(db.DM->SalaryStdImport(tmp.filePath("short.csv")), 5);
+  EXPECT_EQ(db.Ui.LastText(), "CSV 有 7 行职级数据，与项目职级区间应有的 8 行不一致，请先在职位评估中确认职级区间！");
+
+  lines = ExampleLines();
+  lines[3] = "49,10400,11700,13000,14300,15600";
+  WriteAll(tmp.filePath("gap.csv"), lines.join("\r\n").toUtf8());
+  EXPECT_EQ(db.DM->SalaryStdImport(tmp.filePath("gap.csv")), 6);
+  EXPECT_EQ(db.Ui.LastText(), "第 4 行职级不规范：应从这里开始填写第 48 级，且必须逐级递增！");
+
+  EXPECT_EQ(db.DM->SalaryStdImport(Fixture("std_46_53_utf8_bom.csv")), 0);
+  EXPECT_EQ(db.Ui.LastText(), "薪酬标准导入成功！");
+  EXPECT_EQ(db.RowCount(id), 40);
+}
