@@ -703,3 +703,6 @@ CREATE INDEX IF NOT EXISTS idx_depts_project_name ON tavro_depts (project_id, de
 CREATE INDEX IF NOT EXISTS idx_positions_dept_name ON tavro_positions (dept_id, pos_name);
 CREATE INDEX IF NOT EXISTS idx_salary_project_id ON tavro_salary (project_id, id);
 CREATE INDEX IF NOT EXISTS idx_salarystd_project_grade_level ON tavro_salarystd (project_id, sal_grade, sal_level);
+
+-- The same as version/002_add_position_name_index.sql.
+CREATE INDEX IF NOT EXISTS idx_positions_name_dept ON tavro_positions (pos_name, dept_id);

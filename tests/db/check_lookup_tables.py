@@ -7,7 +7,7 @@ Builds an in-memory database from schema.sql and checks that the evaluation
 tables are complete and monotone, that the size levels and grade bands are
 ordered as the program reads them, that scoring a position with the program's
 rule lands the lowest and highest profiles at the ends of the grade range, and
-that migration 001 leaves an upgraded database with the same schema as a new
+that the migrations leave an upgraded database with the same schema as a new
 one.  Finally every table check is run once more on a deliberately broken copy
 and must report it.  Prints "N passed, M failed"; exits non-zero on a failure.
 """
@@ -48,6 +48,7 @@ INDEXES = {
     ("tavro_base_data", ("data_type", "data_1", "data_2", "data_3")),
     ("tavro_depts", ("project_id", "dept_name")),
     ("tavro_positions", ("dept_id", "pos_name")),
+    ("tavro_positions", ("pos_name", "dept_id")),
     ("tavro_salary", ("project_id", "id")),
     ("tavro_salarystd", ("project_id", "sal_grade", "sal_level")),
 }
@@ -514,28 +515,37 @@ def check_generator(migrate_dir, schema_text):
     return []
 
 
-def check_migration_001(migrate_dir, schema_text, conn):
+def check_migrations(migrate_dir, schema_text, conn):
+    """Every script in version/ holds only CREATE INDEX IF NOT EXISTS, changes nothing in a new
+    database (schema.sql ends with the same indexes) and, run in version order over an older
+    database without the indexes, brings it to the schema of a new one."""
     problems = []
     vdir = os.path.join(migrate_dir, "version")
-    names = [n for n in os.listdir(vdir) if n.startswith("001_") and n.endswith(".sql")]
-    if len(names) != 1:
-        return ["expected one script 001_*.sql, found %s" % names]
-    text = read_script(os.path.join(vdir, names[0]))
-    stmts = split_sql(text)
-    if not stmts or not all(s.upper().startswith("CREATE INDEX IF NOT EXISTS") for s in stmts):
-        problems.append("001 should hold only CREATE INDEX IF NOT EXISTS: %s" % stmts)
+    names = sorted(n for n in os.listdir(vdir) if n[:3].isdigit() and n[3:4] == "_" and n.endswith(".sql"))
+    versions = [n[:3] for n in names]
+    if not names or names[0][:4] != "001_":
+        return ["expected version/001_*.sql first, found %s" % names]
+    if len(set(versions)) != len(versions):
+        problems.append("two scripts share a version number: %s" % names)
+    texts = [read_script(os.path.join(vdir, n)) for n in names]
+    for name, text in zip(names, texts):
+        stmts = split_sql(text)
+        if not stmts or not all(s.upper().startswith("CREATE INDEX IF NOT EXISTS") for s in stmts):
+            problems.append("%s should hold only CREATE INDEX IF NOT EXISTS: %s" % (name, stmts))
     before = master(conn)
-    for attempt in (1, 2):
-        try:
-            run_split(conn, text)
-        except sqlite3.Error as e:
-            problems.append("001 failed on run %d over a new database: %s" % (attempt, e))
-    if master(conn) != before:
-        problems.append("001 changes a new database: schema.sql lacks some of its indexes")
-    # An older database without the indexes, upgraded by 001, ends like a new one.
+    for name, text in zip(names, texts):
+        for attempt in (1, 2):
+            try:
+                run_split(conn, text)
+            except sqlite3.Error as e:
+                problems.append("%s failed on run %d over a new database: %s" % (name, attempt, e))
+        if master(conn) != before:
+            problems.append("%s changes a new database: schema.sql lacks some of its indexes" % name)
+    # An older database without the indexes, upgraded by every script, ends like a new one.
     old = sqlite3.connect(":memory:")
     run_split(old, schema_text, skip=lambda s: s.upper().startswith("CREATE INDEX"))
-    run_split(old, text)
+    for text in texts:
+        run_split(old, text)
     if master(old) != before:
         problems.append("upgraded database differs from a new one")
     have = set()
@@ -607,8 +617,8 @@ def main():
                check_program_split, schema_text, conn)
     report.run("lookup block matches db/tools/gen_lookup.py",
                check_generator, migrate_dir, schema_text)
-    report.run("migration 001 runs twice and ends in the schema of a new database",
-               check_migration_001, migrate_dir, schema_text, conn)
+    report.run("migrations run twice and end in the schema of a new database",
+               check_migrations, migrate_dir, schema_text, conn)
 
     for name, check in TABLE_CHECKS:
         report.run("broken copy caught: %s" % name, caught_breakage, schema_text, check)

@@ -1,0 +1,29 @@
+#include "placement/PlacementText.h"
+
+#include "core/Exceptions.h"
+
+QString TPlacementText::ProjectKey(const QString& projectId) {
+  bool ok = false;
+  const qint64 id = projectId.trimmed().toLongLong(&ok);
+  if (!ok) throw EDatabaseError(QStringLiteral("没有打开的项目"));
+  return QString::number(id);
+}
+
+QString TPlacementText::GeneralFloat(double value) {
+  if (value == 0) return QStringLiteral("0");
+  return QString::number(value, 'g', 15);
+}
+
+QString TPlacementText::Fixed2(double value) { return QString::number(value, 'f', 2); }
+
+QString TPlacementText::MatchModeText(int mode) {
+  switch (mode) {
+  case 0: return QStringLiteral("岗位优先");
+  case 1: return QStringLiteral("部门优先");
+  default: return QString();
+  }
+}
+
+QString TPlacementText::AppendCaption() { return QStringLiteral("将数据附加到现有数据库"); }
+QString TPlacementText::AutoMatchCaption() { return QStringLiteral("对导入的数据进行自动匹配"); }
+QString TPlacementText::PlaceAfterImportCaption() { return QStringLiteral("导入后按套档规则计算薪酬"); }
