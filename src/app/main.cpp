@@ -1,12 +1,18 @@
 #include "core/UDMSys.h"
+#include "shell/Artwork.h"
+#include "shell/AutoUpgrader.h"
 #include "shell/QtUiServices.h"
 #include "shell/TavroApplication.h"
 #include "shell/UMain.h"
+#include "widgets/Skin.h"
 
 int main(int argc, char** argv) {
   TTavroApplication app(argc, argv);
+  TSkin::Apply(app);
+  app.setWindowIcon(QIcon(TArtwork::AppIcon(64)));
   TQtUiServices ui;
-  TDMSys dm(&ui);
+  TAutoUpgrader upgrader;
+  TDMSys dm(&ui, &upgrader);
   // a database that cannot be opened or brought up to date has been explained already
   if (!dm.DataModuleCreate()) return 1;
   TfrmMain frmMain;

@@ -9,6 +9,11 @@ class IUiServices;
 class IUpdateChecker;
 class IDataGrid;
 class IComboItems;
+class IStringGrid;
+class IProgress;
+class IExportGrid;
+class TDataSetExportSource;
+class TStaffCsvFile;
 
 // The data module: owns the paths and settings, the one connection, the named data sets and the
 // current project, and holds every data operation of the program. Windows hold presentation
@@ -137,17 +142,17 @@ public:
   bool PLMatrixAvailable(); // false, with the message, when there is no position
   bool RefreshPosEval(IDataGrid* Grid, IComboItems* OrgClassCombo); // refuses while a row is unsaved
   // The evaluation grid's visible columns, titles and shown texts over FDQryPostion.
-  void FillPosEvalExport(class TDataSetExportSource* Source);
+  void FillPosEvalExport(TDataSetExportSource* Source);
   // The position/grade matrix: builds it into Grid (row 0 departments, column 0 grades); the
   // window centres the cells and sizes rows and columns to their content.
-  bool LoadPLMatrix(class IStringGrid* Grid);
+  bool LoadPLMatrix(IStringGrid* Grid);
   static QString PLMatrixFileName(const QString& ProjectName, const QDate& Today);
   // Asks for a file and writes the matrix as a workbook (one wider than a workbook holds goes
   // out in the chosen type instead); false when the dialog was cancelled.
-  bool ExportPL(class IStringGrid* Grid);
+  bool ExportPL(IStringGrid* Grid);
   // Writes the matrix to FileName: a workbook whatever the name, or in the format its
   // extension names when FormatFromExtension. Failures raise EInOutError.
-  void SavePLMatrix(class IStringGrid* Grid, const QString& FileName, bool FormatFromExtension = false);
+  void SavePLMatrix(IStringGrid* Grid, const QString& FileName, bool FormatFromExtension = false);
   // Positions from a CSV file (dept_code, dept_name, pos_code, pos_name, eleven ratings,
   // optional grade) into the current project; returns the number added.
   int ImportPositions(const QString& FileName, int* Updated = nullptr, int* NewDepts = nullptr);
@@ -181,14 +186,14 @@ public:
   // The grid (SalaryStandardGridOps.cpp). Levels is the step column count the grid was built with.
   int GetSalStdLevels();
   static QStringList SalStdHeaderTitles(int Levels);
-  void BuildSalStdHeader(class IStringGrid* Grid, int Levels);
-  bool FillSalStdGrid(class IStringGrid* Grid, int Levels);
+  void BuildSalStdHeader(IStringGrid* Grid, int Levels);
+  bool FillSalStdGrid(IStringGrid* Grid, int Levels);
   static QString StripNumberSeparators(const QString& Text);
-  static bool IsGridRowBlank(const class IStringGrid* Grid, int Row, int Levels);
+  static bool IsGridRowBlank(const IStringGrid* Grid, int Row, int Levels);
   // Saves the typed amounts with every check and message; AfterSave runs after a successful
   // write, before the result message (empty: reload and refill here). Returns the number of
   // records updated, -1 when nothing was saved.
-  int SaveSalStdGrid(class IStringGrid* Grid, int Levels, const std::function<void()>& AfterSave = {});
+  int SaveSalStdGrid(IStringGrid* Grid, int Levels, const std::function<void()>& AfterSave = {});
   // CSV import (SalaryStandardImportOps.cpp): ImportSalStd returns 0-8 and shows nothing.
   quint8 ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol);
   static void SplitCsvLine(const QString& Line, QStringList& Fields);
@@ -239,9 +244,9 @@ public:
   void DeleteSalData();
   void InsertSalData(const QString& scode, const QString& sname, const QString& sclass, const QString& rdeptname, const QString& rpos, double comsal);
   // Checks every row, then deletes (unless appending) and writes in one transaction.
-  quint8 ImportRows(const class TStaffCsvFile& Csv, const TSalaryImportOptions& Options, class IProgress* Progress, TSalaryImportResult& Result);
+  quint8 ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& Options, IProgress* Progress, TSalaryImportResult& Result);
   // The wizard's whole run: ImportRows, then auto-match with the unmatched-data warning, then placement.
-  TSalaryImportResult RunSalaryImport(const class TStaffCsvFile& Csv, const TSalaryImportOptions& Options, class IProgress* Progress);
+  TSalaryImportResult RunSalaryImport(const TStaffCsvFile& Csv, const TSalaryImportOptions& Options, IProgress* Progress);
   // Matching (PlacementOps.cpp): false and nothing done for a mode other than 0 and 1.
   bool PosDataMatch(quint8 MatchMode, int& DeptCount, int& PosCount);
   void FDQrySalaryBeforePost(TDataSet& DataSet);
@@ -265,12 +270,12 @@ public:
   };
   using TCalcSkipRowArray = std::vector<TCalcSkipRow>;
   // Returns the number placed; null AProgress opens the shared progress window. Shows its own messages.
-  int CalcStaffSal(class IProgress* AProgress = nullptr);
+  int CalcStaffSal(IProgress* AProgress = nullptr);
   static QString CalcRuleName(int RuleID);
   int LoadCalcStaffRows(TCalcStaffRowArray& Rows);
   TDoubleArray LoadGradeAmounts(int Grade, int Levels);
   static int PickStepLevel(const TDoubleArray& Amounts, int Rule, double X);
-  int PlaceStaffRows(const TCalcStaffRowArray& Rows, int Rule, class IProgress* AProgress, TCalcSkipRowArray& Skips);
+  int PlaceStaffRows(const TCalcStaffRowArray& Rows, int Rule, IProgress* AProgress, TCalcSkipRowArray& Skips);
   static QString BuildSkipReport(int Placed, const TCalcSkipRowArray& Skips);
   // The placement window and the rule dialog (PlacementOps.cpp).
   void LoadSalImp(IDataGrid* Sender);
@@ -290,7 +295,7 @@ public:
   // ---- reports and export (src/reports/ReportOps.cpp) ----
   // @@reports
   // Exports the grid to the file and type chosen in the save dialog; always 0.
-  quint8 ExportReport(class IExportGrid* Sender);
+  quint8 ExportReport(IExportGrid* Sender);
   // The chosen name with the chosen type's extension appended unless it already ends in it;
   // "" for a filter index outside 1-5.
   static QString ExportFileName(const QString& FileName, int FilterIndex);

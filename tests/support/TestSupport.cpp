@@ -57,6 +57,8 @@ void WriteAll(const QString& file, const QByteArray& bytes) {
 }
 
 int main(int argc, char** argv) {
+  // widget tests draw offscreen, also when ctest lists them before running
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TestApp app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
