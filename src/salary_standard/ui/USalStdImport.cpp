@@ -1,0 +1,72 @@
+#include "salary_standard/ui/USalStdImport.h"
+
+#include "core/UDMSys.h"
+#include "platform/IUiServices.h"
+#include "salary_standard/ui/SalStdArtwork.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QSize kExampleSize(470, 196);
+}
+
+TfrmSalStdImport::TfrmSalStdImport(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmSalStdImport"));
+  setWindowTitle(QStringLiteral("导入薪酬标准"));
+  setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::MSWindowsFixedSizeDialogHint);
+
+  grpFile = new QGroupBox(QStringLiteral("选择薪酬标准文件"), this);
+  grpFile->setObjectName(QStringLiteral("grpFile"));
+  edtPah = new QLineEdit(grpFile);
+  edtPah->setObjectName(QStringLiteral("edtPah"));
+  edtPah->setReadOnly(true);
+  sbtnBrowser = new QPushButton(QStringLiteral("浏览(&B)"), grpFile);
+  sbtnBrowser->setObjectName(QStringLiteral("sbtnBrowser"));
+  auto* fileRow = new QHBoxLayout(grpFile);
+  fileRow->addWidget(edtPah, 1);
+  fileRow->addWidget(sbtnBrowser);
+
+  grpFormat = new QGroupBox(QStringLiteral("薪酬标准格式示例"), this);
+  grpFormat->setObjectName(QStringLiteral("grpFormat"));
+  tsimgCSVFormat = new QLabel(grpFormat);
+  tsimgCSVFormat->setObjectName(QStringLiteral("tsimgCSVFormat"));
+  tsimgCSVFormat->setPixmap(TSalStdArtwork::CsvExample(kExampleSize));
+  tsimgCSVFormat->setAlignment(Qt::AlignCenter);
+  auto* formatBox = new QVBoxLayout(grpFormat);
+  formatBox->addWidget(tsimgCSVFormat);
+
+  sbtnImport = new QPushButton(QStringLiteral("导入(&I)"), this);
+  sbtnImport->setObjectName(QStringLiteral("sbtnImport"));
+  sbtnImport->setDefault(true);
+  sbtnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+  sbtnCancel->setObjectName(QStringLiteral("sbtnCancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(sbtnImport);
+  buttons->addWidget(sbtnCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grpFile);
+  layout->addWidget(grpFormat, 1);
+  layout->addLayout(buttons);
+  setFixedSize(QSize(526, 356).expandedTo(minimumSizeHint()));
+
+  connect(sbtnBrowser, &QPushButton::clicked, this, &TfrmSalStdImport::sbtnBrowserClick);
+  connect(sbtnImport, &QPushButton::clicked, this, &TfrmSalStdImport::sbtnImportClick);
+  connect(sbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmSalStdImport::sbtnBrowserClick() {
+  const QString file = DMSys->UI()->OpenFileName(QStringLiteral("打开"), QStringLiteral("文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv"));
+  if (!file.isEmpty()) edtPah->setText(file);
+}
+
+void TfrmSalStdImport::sbtnImportClick() {
+  DMSys->SalaryStdImport(edtPah->text());
+  accept(); // "yes" whatever came out: the grid reloads after every run
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "TestSupport.h"
+
+#include "core/UDMSys.h"
+#include "platform/ScriptedUiServices.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QVariantMap>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// A started data module on a fresh database with the scripted user, and a project to work on.
+class SalStdUi : public ::testing::Test {
+protected:
+  void SetUp() override;
+  // Inserts a project with these columns and opens it; returns its id.
+  QString NewProject(const QVariantMap& columns);
+  // Grades 1-3, mid-points 10000 and 40000, 5 steps around step 3, ratio 1.1, exponential,
+  // half up at hundreds; overrides replace single columns (an invalid QVariant stores NULL).
+  static QVariantMap WorkedExample(const QVariantMap& overrides = {});
+  // The stored amounts of the project, grade by grade in step order.
+  std::vector<std::vector<double>> Standard();
+  QVariant Scalar(const QString& sql);
+  void Exec(const QString& sql);
+
+  TTempDataDir dir;
+  TScriptedUiServices ui;
+  std::unique_ptr<TDMSys> dm;
+  QString projectId;
+};
+
+// Runs fn on the modal window of type T once it is up, since exec() returns only when it closes.
+// The watch stops with the returned object; Seen() tells whether the window ever came up.
+class TModalWatch {
+public:
+  template <typename T> static std::unique_ptr<TModalWatch> For(std::function<void(T*)> fn) {
+    std::unique_ptr<TModalWatch> watch(new TModalWatch);
+    TModalWatch* w = watch.get();
+    QObject::connect(&w->FTimer, &QTimer::timeout, [w, fn] {
+      if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        w->FTimer.stop();
+        w->FSeen = true;
+        fn(window);
+      } else if (++w->FTries > 300) {
+        w->FTimer.stop();
+      }
+    });
+    w->FTimer.start(10);
+    return watch;
+  }
+  bool Seen() const { return FSeen; }
+
+private:
+  TModalWatch() = default;
+  QTimer FTimer;
+  int FTries = 0;
+  bool FSeen = false;
+};
