@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -63,7 +64,14 @@ std::unique_ptr<IProgress> TQtUiServices::ShowProgress() {
   return std::make_unique<TProgressHolder>(dlg);
 }
 
-void TQtUiServices::ProcessMessages() { QApplication::processEvents(); }
+// Long operations call this after every row; repainting 100,000 times would cost more than the
+// work itself, so pending messages run at most every 40 ms.
+void TQtUiServices::ProcessMessages() {
+  static QElapsedTimer last;
+  if (last.isValid() && last.elapsed() < 40) return;
+  QApplication::processEvents();
+  last.start();
+}
 
 QStringList TQtUiServices::QtFilters(const QString& filter) {
   const QStringList parts = filter.split('|');

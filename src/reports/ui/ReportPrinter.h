@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+class IExportSource;
+class QPainter;
+class QPrinter;
+
+// Prints the columns and rows of a grid as a table fitted to the page width: the page title over
+// every page, the column titles repeated at the top of each page, and a footer with the page
+// number. Sizes given in pixels are screen pixels (96 per inch) and scale with the printer.
+class TReportPrinter {
+public:
+  // widths: the columns' widths on screen, shared out over the page width in proportion.
+  TReportPrinter(const IExportSource& source, const QList<int>& widths);
+
+  QString Title;
+  QString FooterLeft;
+  QString FooterRight;
+  QString FontFamily;          // empty: the application's font
+  int TitlePixelHeight = 21;   // bold
+  int FooterPixelHeight = 11;
+  int BodyPixelHeight = 12;
+  // After every page painted: the page number and the page count; false stops the print.
+  std::function<bool(int page, int pages)> OnPage;
+
+  // The page a report is laid out for: A4 upright, margins in millimetres, the title as the
+  // document name. Called before a preview or print; the user may change the page afterwards.
+  static void PreparePrinter(QPrinter* printer, const QString& title, double marginMM = 12.0);
+  // Paints every page on the printer and returns how many were painted (0 when the printer
+  // could not be started).
+  int Print(QPrinter* printer);
+  // How many pages the rows take on this printer's page.
+  int PageCount(QPrinter* printer) const;
+  int RowsPerPage(QPrinter* printer) const;
+
+private:
+  struct TLayout;
+  TLayout Measure(QPrinter* printer) const;
+  void PaintPage(QPainter& painter, const TLayout& layout, int page, int pages) const;
+  const IExportSource& FSource;
+  QList<int> FWidths;
+};

@@ -1,0 +1,154 @@
+// The report window: its grid, the print to a PDF file, the preview, the printer check, the export.
+#include "PlacementUiFixture.h"
+
+#include "reports/IExportSource.h"
+#include "reports/ui/ReportPrinter.h"
+#include "reports/ui/USalReport.h"
+#include "widgets/DBGrid.h"
+#include "widgets/Skin.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QToolBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+namespace {
+// The pages of a PDF file as its page objects count them.
+int PdfPages(const QString& file) {
+  const QByteArray pdf = ReadAll(file);
+  if (!pdf.startsWith("%PDF")) return -1;
+  return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+void SetPdf(QPrinter& printer, const QString& file) {
+  TfrmSalReport::PreparePrinter(&printer);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+}
+} // namespace
+
+class SalReportWindow : public PlacementUi {
+protected:
+  // 130 matched employees of project 1 (every third one not placed) and one unmatched.
+  void SetUp() override {
+    PlacementUi::SetUp();
+    Exec("insert into tavro_salary(project_id,staff_code,staff_name,staff_class,real_dept_name,real_position,compute_salary,position_id,dept_id,"
+         "sal_level,result_salary) "
+         "with recursive n(i) as (select 1 union all select i+1 from n where i<130) "
+         "select 1, printf('E%03d',i), '员工'||printf('%03d',i), '正式', '财务部', '会计', 3000+i*10, 1, 1, "
+         "case when i%3=0 then null else 2 end, case when i%3=0 then null else 3300 end from n");
+    AddStaff(900, "未匹配", "销售部", "销售", 3000);
+    Open(1);
+  }
+};
+
+TEST_F(SalReportWindow, TheGridListsMatchedStaffByCodeWithTheQueryColumns) {
+  TfrmSalReport frm;
+  frm.show();
+  EXPECT_EQ(frm.windowTitle(), "薪酬报表");
+  QStringList toolbar;
+  for (QAction* a : frm.tlbMain->actions()) toolbar << (a->isSeparator() ? "|" : a->text());
+  EXPECT_EQ(toolbar, QStringList({"预览", "打印", "导出", "|", "关闭"}));
+  TDBGrid* grid = frm.dbgrdhReport;
+  QStringList titles;
+  for (int c = 0; c < grid->ColumnCount(); ++c) {
+    titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(grid->columnWidth(c), 65);
+    EXPECT_EQ(grid->Column(c).TitleAlignment, Qt::AlignCenter);
+  }
+  EXPECT_EQ(titles, QStringList({"员工编号", "员工姓名", "员工类型", "部门名称", "岗位名称", "职级", "档位", "原薪资", "套档薪资"}));
+  ASSERT_EQ(grid->model()->rowCount(), 130) << "the unmatched employee and the other project stay out";
+  EXPECT_EQ(grid->CellText(0, 0), "E001");
+  EXPECT_EQ(grid->CellText(2, 6), "") << "matched, not placed";
+  EXPECT_EQ(grid->CellText(2, 8), "");
+  EXPECT_EQ(grid->CellText(0, 8), "3300");
+  EXPECT_FALSE(grid->verticalHeader()->isVisible()) << "no row indicator";
+  EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(SalReportWindow, PrintsToAPdfOnPagesOfTheTableWithItsTitleRow) {
+  TfrmSalReport frm;
+  frm.show();
+  const QString file = dir.Base() + "/report.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  SetPdf(printer, file);
+  const int pages = frm.PrintReport(&printer);
+  const int perPage = [&] {
+    QPrinter probe(QPrinter::HighResolution);
+    SetPdf(probe, dir.Base() + "/unused.pdf");
+    struct TRows : IExportSource {
+      int ColumnCount() const override { return 9; }
+      QString ColumnTitle(int) const override { return {}; }
+      int RowCount() const override { return 0; }
+      QString CellText(int, int) const override { return {}; }
+    } none;
+    TReportPrinter layout(none, {});
+    layout.FontFamily = TSkin::FontFamily();
+    return layout.RowsPerPage(&probe);
+  }();
+  ASSERT_GT(perPage, 20);
+  ASSERT_LT(perPage, 130) << "the fixture must need several pages";
+  EXPECT_EQ(pages, (130 + perPage - 1) / perPage);
+  EXPECT_EQ(PdfPages(file), pages);
+  if (qEnvironmentVariableIsSet("TAVRO_KEEP_REPORT_PDF")) QFile::copy(file, qEnvironmentVariable("TAVRO_KEEP_REPORT_PDF"));
+
+  // an empty report still prints its page with the title and the column titles
+  Exec("delete from tavro_salary");
+  frm.hide();
+  frm.show();
+  ASSERT_EQ(frm.dbgrdhReport->model()->rowCount(), 0);
+  QPrinter empty(QPrinter::HighResolution);
+  SetPdf(empty, dir.Base() + "/empty.pdf");
+  EXPECT_EQ(frm.PrintReport(&empty), 1);
+  EXPECT_EQ(PdfPages(dir.Base() + "/empty.pdf"), 1);
+}
+
+TEST_F(SalReportWindow, PreviewOpensWithEveryPage) {
+  TfrmSalReport frm;
+  frm.show();
+  int previewPages = -1;
+  QString title;
+  auto preview = WhenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+    title = d->windowTitle();
+    if (auto* w = d->findChild<QPrintPreviewWidget*>()) previewPages = w->pageCount();
+    d->reject();
+  });
+  frm.actPreview->trigger();
+  ASSERT_TRUE(**preview);
+  EXPECT_EQ(title, "打印预览 - 员工薪酬套档结果报表");
+  QPrinter printer(QPrinter::HighResolution);
+  SetPdf(printer, dir.Base() + "/same.pdf");
+  EXPECT_EQ(previewPages, frm.PrintReport(&printer));
+}
+
+TEST_F(SalReportWindow, PrintWithoutAPrinterSaysSo) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer: the button would print on it";
+  TfrmSalReport frm;
+  frm.show();
+  frm.actPrint->trigger();
+  ASSERT_EQ(ui.Shown.size(), 1);
+  EXPECT_TRUE(ui.LastText().startsWith("本机没有安装打印机，无法打印报表。"));
+  EXPECT_EQ(ui.Shown.last().Icon, TMsgIcon::Warning);
+}
+
+TEST_F(SalReportWindow, ExportWritesTheGridAndLeavesNoRowSelected) {
+  TfrmSalReport frm;
+  frm.show();
+  frm.dbgrdhReport->selectRow(3);
+  ui.FileNames = {dir.Base() + "/报表"};
+  ui.SaveFilterIndex = 1;
+  frm.actExport->trigger();
+  EXPECT_TRUE(ui.LastProposedName.startsWith("员工薪酬套档-"));
+  const QString csv = QString::fromUtf8(ReadAll(dir.Base() + "/报表.csv"));
+  const QStringList lines = csv.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 131) << "every row, not only the one selected before";
+  EXPECT_TRUE(lines[0].endsWith("员工编号,员工姓名,员工类型,部门名称,岗位名称,职级,档位,原薪资,套档薪资"));
+  EXPECT_EQ(lines[1], "E001,员工001,正式,财务部,会计,50,2,3010,3300");
+  EXPECT_EQ(lines[3], "E003,员工003,正式,财务部,会计,50,,3030,");
+  EXPECT_TRUE(frm.dbgrdhReport->SelectedRows().isEmpty());
+}
