@@ -20,23 +20,10 @@
 #include <QUrl>
 #include <memory>
 
-// The feature windows of the other subsystems join as their units appear.
-#if __has_include("evaluation/ui/UPosEval.h")
 #include "evaluation/ui/UPosEval.h"
-#define TAVRO_HAS_POSEVAL 1
-#endif
-#if __has_include("salary_standard/ui/USalStd.h")
-#include "salary_standard/ui/USalStd.h"
-#define TAVRO_HAS_SALSTD 1
-#endif
-#if __has_include("placement/ui/USalEmpMatch.h")
 #include "placement/ui/USalEmpMatch.h"
-#define TAVRO_HAS_SALEMPMATCH 1
-#endif
-#if __has_include("reports/ui/USalReport.h")
 #include "reports/ui/USalReport.h"
-#define TAVRO_HAS_SALREPORT 1
-#endif
+#include "salary_standard/ui/USalStd.h"
 
 namespace {
 // A feature window: created with the main window as owner, shown modally, freed when it closes.
@@ -266,27 +253,19 @@ void TfrmMain::lblDeptClick() {
 }
 
 void TfrmMain::lblPosEvaClick() {
-#ifdef TAVRO_HAS_POSEVAL
   if (ProjectOpen()) ShowModal<TfrmPosEval>(this);
-#endif
 }
 
 void TfrmMain::lblSalStdClick() {
-#ifdef TAVRO_HAS_SALSTD
   if (ProjectOpen()) ShowModal<TfrmSalStd>(this);
-#endif
 }
 
 void TfrmMain::lblSalImpClick() {
-#ifdef TAVRO_HAS_SALEMPMATCH
   if (ProjectOpen()) ShowModal<TfrmSalEmpMatch>(this);
-#endif
 }
 
 void TfrmMain::lblSalReportClick() {
-#ifdef TAVRO_HAS_SALREPORT
   if (ProjectOpen()) ShowModal<TfrmSalReport>(this);
-#endif
 }
 
 void TfrmMain::lblAboutClick() { ShowModal<TAboutBox>(this); }
