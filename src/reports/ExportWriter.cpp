@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const FilterExtensions[] = {"csv", "xls", "htm", "rtf", "txt"};
-
 QString CannotWrite(const QString& fileName) {
   return QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(fileName));
 }
@@ -60,13 +58,4 @@ bool ExportToFile(const IExportSource& source, const QString& fileName, const QS
     return false;
   }
   return true;
-}
-
-QString ApplyExportExtension(const QString& fileName, int filterIndex) {
-  if (fileName.isEmpty() || filterIndex < 1 || filterIndex > 5) return fileName;
-  const QFileInfo info(fileName);
-  if (!info.suffix().isEmpty()) return fileName;
-  const QString extension = QString::fromLatin1(FilterExtensions[filterIndex - 1]);
-  // "报表." already ends in the dot
-  return fileName.endsWith('.') ? fileName + extension : fileName + '.' + extension;
 }

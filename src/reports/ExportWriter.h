@@ -10,6 +10,3 @@ class IExportSource;
 // web page's title.
 bool ExportToFile(const IExportSource& source, const QString& fileName, const QString& sheetName, QString* error);
 
-// The save dialog's rule: a name without extension gets the one of the chosen filter (1 csv, 2 xls,
-// 3 htm, 4 rtf, 5 txt); a name with an extension keeps it, whatever the filter.
-QString ApplyExportExtension(const QString& fileName, int filterIndex);

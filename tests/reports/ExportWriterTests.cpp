@@ -75,28 +75,4 @@ TEST_F(ExportToFileTest, AFailedExportKeepsTheOldFile) {
   EXPECT_TRUE(ReadAll(path).startsWith("\xD0\xCF\x11\xE0"));
 }
 
-TEST(ApplyExportExtension, AddsTheFilterExtensionOnlyWhenThereIsNone) {
-  const struct {
-    const char* name;
-    int filter;
-    const char* expected;
-  } cases[] = {
-      {"薪资表", 1, "薪资表.csv"},
-      {"薪资表", 2, "薪资表.xls"},
-      {"薪资表", 3, "薪资表.htm"},
-      {"薪资表", 4, "薪资表.rtf"},
-      {"薪资表", 5, "薪资表.txt"},
-      {"薪资表.XLS", 1, "薪资表.XLS"},
-      {"报告.doc", 2, "报告.doc"},
-      {"D:/导出.v2/薪资表", 2, "D:/导出.v2/薪资表.xls"},
-      {"薪资表.", 5, "薪资表.txt"},
-      {"薪资表", 0, "薪资表"},
-      {"薪资表", 6, "薪资表"},
-      {"", 2, ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(ApplyExportExtension(QString::fromUtf8(c.name), c.filter), QString::fromUtf8(c.expected))
-        << c.name << " " << c.filter;
-}
-
 } // namespace
