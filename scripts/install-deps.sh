@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-noto-cjk
   python3 python3-xlrd
   xvfb xauth imagemagick poppler-utils
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 TConnection::TConnection() = default;
 
 TConnection::~TConnection() { Close(); }
@@ -40,13 +42,28 @@ void TConnection::Close() {
 
 bool TConnection::Connected() const { return FDb != nullptr; }
 QString TConnection::DatabaseName() const { return FFileName; }
+bool TConnection::ReadOnly() const { return FDb && sqlite3_db_readonly(FDb, "main") == 1; }
 
 bool TConnection::InTransaction() const { return FDb && !sqlite3_get_autocommit(FDb); }
 
-void TConnection::StartTransaction() { ExecSQL(QStringLiteral("BEGIN")); }
+// Every transaction of the program writes: taking the write lock at the start lets a briefly
+// locked database be waited for (a read first and a write later would fail at once instead).
+void TConnection::StartTransaction() { ExecSQL(QStringLiteral("BEGIN IMMEDIATE")); }
 void TConnection::Commit() { ExecSQL(QStringLiteral("COMMIT")); }
 void TConnection::Rollback() {
   if (InTransaction()) ExecSQL(QStringLiteral("ROLLBACK"));
+}
+
+void TConnection::Savepoint(const QString& name) { ExecSQL(QStringLiteral("SAVEPOINT ") + name); }
+void TConnection::ReleaseSavepoint(const QString& name) { ExecSQL(QStringLiteral("RELEASE ") + name); }
+void TConnection::RollbackToSavepoint(const QString& name) {
+  if (!InTransaction()) return;
+  ExecSQL(QStringLiteral("ROLLBACK TO ") + name);
+  ExecSQL(QStringLiteral("RELEASE ") + name);
+}
+
+void TConnection::CheckStatementText(const QString& sql) {
+  if (sql.contains(QChar(0))) throw EDatabaseError(QStringLiteral("语句中含有 NUL 字符（\\0），已拒绝执行，请检查输入的文字"));
 }
 
 void TConnection::RaiseError(const QString& context) const {
@@ -57,13 +74,18 @@ void TConnection::RaiseError(const QString& context) const {
 
 void TConnection::ExecSQL(const QString& sql) {
   if (!FDb) throw EDatabaseError(QStringLiteral("数据库未连接"));
+  CheckStatementText(sql);
   const QByteArray text = sql.toUtf8();
   const char* tail = text.constData();
   const char* end = tail + text.size();
   while (tail < end) {
     sqlite3_stmt* stmt = nullptr;
+    const char* from = tail;
     if (sqlite3_prepare_v2(FDb, tail, int(end - tail), &stmt, &tail) != SQLITE_OK) RaiseError();
-    if (!stmt) continue; // blank or comment
+    if (!stmt) {
+      if (tail == from) break; // nothing the engine can read is left
+      continue;                // blank or comment
+    }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -98,6 +120,7 @@ sqlite3* TConnection::Handle() const { return FDb; }
 
 sqlite3_stmt* TConnection::CachedStatement(const QString& sql) {
   if (!FDb) throw EDatabaseError(QStringLiteral("数据库未连接"));
+  CheckStatementText(sql);
   auto it = FCache.find(sql);
   if (it != FCache.end()) {
     sqlite3_reset(it.value());
@@ -124,9 +147,13 @@ void TConnection::Bind(sqlite3_stmt* stmt, int index, const QVariant& value) {
   case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
     sqlite3_bind_int64(stmt, index, value.toLongLong());
     break;
-  case QMetaType::Double: case QMetaType::Float:
-    sqlite3_bind_double(stmt, index, value.toDouble());
+  case QMetaType::Double: case QMetaType::Float: {
+    // the engine would store NaN as NULL and infinity as a number no amount can be
+    const double d = value.toDouble();
+    if (!std::isfinite(d)) throw EDatabaseError(QStringLiteral("数值无效（%1），只能保存有限的数字").arg(value.toString()));
+    sqlite3_bind_double(stmt, index, d);
     break;
+  }
   case QMetaType::QByteArray: {
     const QByteArray b = value.toByteArray();
     sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);

@@ -21,11 +21,21 @@ public:
   void Close();
   bool Connected() const;
   QString DatabaseName() const;
+  // True when the engine could open the file for reading only (the file or its folder is
+  // write-protected): every write will fail.
+  bool ReadOnly() const;
 
   bool InTransaction() const;
   void StartTransaction();
   void Commit();
   void Rollback();
+  // A nested unit inside the open transaction: an operation that did not start the transaction
+  // can still undo its own statements on failure without ending the caller's transaction.
+  void Savepoint(const QString& name);
+  void ReleaseSavepoint(const QString& name);
+  // Undoes the statements since the savepoint and ends it; nothing when the engine has already
+  // ended the whole transaction (a full disk or an I/O error does that).
+  void RollbackToSavepoint(const QString& name);
 
   // Runs one statement (or a text of several) directly, without a data set and without a log line.
   void ExecSQL(const QString& sql);
@@ -41,6 +51,9 @@ public:
   sqlite3_stmt* CachedStatement(const QString& sql);
   static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
   [[noreturn]] void RaiseError(const QString& context = QString()) const;
+  // The engine reads a statement only up to a NUL character, so a text holding one would run cut
+  // short: such a statement is refused with EDatabaseError before it reaches the engine.
+  static void CheckStatementText(const QString& sql);
 
   // Called with every statement that the data sets run on their own (posting, deleting), so
   // that it can be logged like the rest.

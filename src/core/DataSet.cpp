@@ -75,6 +75,7 @@ void TDataSet::Open() {
   Close();
   sqlite3* db = FConnection ? FConnection->Handle() : nullptr;
   if (!db) throw EDatabaseError(QStringLiteral("数据库未连接"));
+  TConnection::CheckStatementText(SQL);
   const QByteArray text = SQL.toUtf8();
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) FConnection->RaiseError();
@@ -124,14 +125,19 @@ void TDataSet::ExecSQL() {
   Close();
   sqlite3* db = FConnection ? FConnection->Handle() : nullptr;
   if (!db) throw EDatabaseError(QStringLiteral("数据库未连接"));
+  TConnection::CheckStatementText(SQL);
   const QByteArray text = SQL.toUtf8();
   const char* tail = text.constData();
   const char* end = tail + text.size();
   FRowsAffected = 0;
   while (tail < end) {
     sqlite3_stmt* stmt = nullptr;
+    const char* from = tail;
     if (sqlite3_prepare_v2(db, tail, int(end - tail), &stmt, &tail) != SQLITE_OK) FConnection->RaiseError();
-    if (!stmt) continue;
+    if (!stmt) {
+      if (tail == from) break; // nothing the engine can read is left
+      continue;
+    }
     BindParams(stmt, FParams);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

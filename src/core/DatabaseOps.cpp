@@ -69,6 +69,12 @@ bool TDMSys::ConnectDB() {
       result = MigrateDatabase();
       if (result) {
         Logger.Info(QStringLiteral("数据库连接成功: ") + FDBFile);
+        // the data can still be looked at; the user learns now, not at the first failed save
+        if (FDConn.ReadOnly()) {
+          Logger.Warn(QStringLiteral("数据库文件只读: ") + FDBFile);
+          FUI->MessageBox(QStringLiteral("数据库文件是只读的，本次只能查看数据，所做的修改都无法保存。\r\n请检查文件和目录的写权限：\r\n") + FDBFile,
+                          kCaption, TMsgIcon::Warning, TMsgButtons::Ok);
+        }
       } else if (FDBNewer) {
         FDConn.Close();
         Logger.Error(QStringLiteral("数据库版本高于程序版本，程序无法启动"));
@@ -126,13 +132,32 @@ bool TDMSys::InitEmptyDatabase() {
   Logger.Info(QStringLiteral("空库，执行 schema.sql 完成建库与初始化"));
   QStringList versions;
   ListScriptVersions(versions);
-  if (!ApplySchemaScript(file)) return false;
-  for (const QString& v : versions) {
-    RunSQL(&FDQryTemp,
-           QStringLiteral("INSERT OR IGNORE INTO db_migrations (version, name, applied_at) VALUES (") + QString::number(v.toInt()) + ", '" +
-               QuotedStr(v) + "', datetime('now', 'localtime'))",
-           false);
-    Logger.InfoFmt(QStringLiteral("登记初始迁移: %s"), v);
+  // the schema and its register go in together: a start killed between them would leave tables
+  // that the next start takes for a database without any registered migration
+  const bool started = !FDConn.InTransaction();
+  if (started) FDConn.StartTransaction();
+  try {
+    if (!ApplySchemaScript(file)) {
+      if (started) FDConn.Rollback();
+      return false;
+    }
+    for (const QString& v : versions) {
+      RunSQL(&FDQryTemp,
+             QStringLiteral("INSERT OR IGNORE INTO db_migrations (version, name, applied_at) VALUES (") + QString::number(v.toInt()) + ", '" +
+                 QuotedStr(v) + "', datetime('now', 'localtime'))",
+             false);
+      Logger.InfoFmt(QStringLiteral("登记初始迁移: %s"), v);
+    }
+    if (started) FDConn.Commit();
+  } catch (...) {
+    if (started) {
+      try {
+        FDConn.Rollback();
+      } catch (...) {
+        // the failed statement is what gets reported; a failing rollback adds nothing to it
+      }
+    }
+    throw;
   }
   Logger.InfoFmt(QStringLiteral("空库初始化完成，共登记 %d 个迁移"), int(versions.size()));
   return true;

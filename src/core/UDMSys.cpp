@@ -109,6 +109,10 @@ void TDMSys::InitLog() {
   if (DebugOn) Logger.MinLevel = llDebug;
   Logger.ToIDE = DebugOn;
   Logger.MaxFileSize = 8388608;
+  // the log never stops the program, but the user should know that this run keeps none
+  if (!Logger.CanWrite() && FUI)
+    FUI->MessageBox(QStringLiteral("日志目录无法写入，本次运行将不记录日志，程序可以继续使用：\r\n") + Logger.LogDir(), QStringLiteral("提示"),
+                    TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
 void TDMSys::CheckUpdateOnStart() {

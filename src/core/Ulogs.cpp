@@ -63,6 +63,16 @@ void TLog::Flush() {
   }
 }
 
+bool TLog::CanWrite() {
+  std::lock_guard<std::recursive_mutex> lock(FCS);
+  try {
+    EnsureFile();
+  } catch (...) {
+    // an open that fails leaves no file, which is the answer
+  }
+  return FStream != nullptr;
+}
+
 void TLog::SetLevelName(const QString& AName) {
   const QString name = AName.trimmed().toUpper();
   if (name == "DEBUG") MinLevel = llDebug;

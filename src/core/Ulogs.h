@@ -32,6 +32,9 @@ public:
   void Separator();
   void Flush();
   void SetLevelName(const QString& AName);
+  // Opens today's file when none is open; false when the log folder cannot be written, so that
+  // the start-up can tell the user that this run keeps no log.
+  bool CanWrite();
 
   QString LogDir() const;
   void SetLogDir(const QString& dir);

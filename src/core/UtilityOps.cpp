@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 void TDMSys::FillColumnLists(const QString& SQL, IDataGrid* Grid, int ColumnIndex, const QString& KeyField, const QString& DisplayField) {
   RunSQL(&FDQryTemp, SQL, true);
@@ -38,6 +39,9 @@ void TDMSys::FillComboItems(IComboItems* Control, const QString& SQL, const QStr
 }
 
 QString TDMSys::ReadTextFileAuto(const QString& AFile) {
+  // a device or a pipe given as the file would be read without end or wait for a writer forever
+  if (QFileInfo::exists(AFile) && !QFileInfo(AFile).isFile())
+    throw EInOutError(QStringLiteral("无法打开文件 %1：不是普通文件").arg(AFile));
   QFile f(AFile);
   if (!f.open(QIODevice::ReadOnly)) throw EInOutError(QStringLiteral("无法打开文件 %1：%2").arg(AFile, f.errorString()));
   const QByteArray bytes = f.readAll();

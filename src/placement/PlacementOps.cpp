@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/IComboItems.h"
 #include "core/IDataGrid.h"
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "placement/PlacementText.h"
@@ -10,7 +11,9 @@
 #include "platform/IProgress.h"
 #include "platform/IUiServices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 const QString kCaption = QStringLiteral("提示");
@@ -18,9 +21,40 @@ const QString kSalarySelect = QStringLiteral("Select * From `tavro_salary` Where
 
 bool IsNameBlank(QChar c) { return c == QChar(0x20) || c == QChar(0x09) || c == QChar(0x3000); }
 
+// A plain decimal of at most 15 digits ("4200", "-3412.50"): the digits as an integer are exact,
+// and so is the power of ten, so their quotient is the correctly rounded value, the very double
+// QString::toDouble gives. False, with nothing read, for every other form.
+bool PlainDecimal(const QString& text, double* value) {
+  static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const QChar* p = text.constData();
+  const qsizetype n = text.size();
+  const bool negative = n > 0 && p[0] == QLatin1Char('-');
+  qint64 mantissa = 0;
+  int digits = 0, decimals = -1;
+  for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+    const char16_t c = p[i].unicode();
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0 && digits > 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || decimals == 0) return false;
+  double v = double(mantissa);
+  if (decimals > 0) v /= kPow10[decimals];
+  *value = negative ? -v : v;
+  return true;
+}
+
 // The salary's fixed number format: "." as decimal separator, no digit grouping, whatever the
-// user's locale says. QString::toDouble reads the C format and rejects group separators.
+// user's locale says. QString::toDouble reads the C format and rejects group separators; the
+// common plain form is read directly (a hundred thousand rows make the difference count).
 bool ParseSalary(const QString& text, double* value) {
+  if (PlainDecimal(text, value)) return true;
   bool ok = false;
   const double v = text.toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;
@@ -41,6 +75,8 @@ void Info(IProgress* progress, const QString& text) {
 
 QString TDMSys::NormalizeStaffName(const QString& AName) {
   const QString trimmed = TStaffCsvFile::TrimControls(AName);
+  // most names hold no blank at all: nothing to collapse
+  if (std::none_of(trimmed.cbegin(), trimmed.cend(), IsNameBlank)) return trimmed;
   QString result;
   result.reserve(trimmed.size());
   bool inRun = false;
@@ -122,13 +158,23 @@ void TDMSys::DeleteSalData() {
 
 void TDMSys::InsertSalData(const QString& scode, const QString& sname, const QString& sclass, const QString& rdeptname, const QString& rpos,
                            double comsal) {
-  const QString q = QStringLiteral("'");
-  const QString sep = QStringLiteral("','");
-  RunSQL(&FDQryTemp,
-         QStringLiteral("Insert Into tavro_salary(project_id,staff_code,staff_name,staff_class,real_dept_name,real_position,compute_salary) values(") +
-             TPlacementText::ProjectKey(ProjectID) + "," + q + QuotedStr(scode) + sep + QuotedStr(sname) + sep + QuotedStr(sclass) + sep +
-             QuotedStr(rdeptname) + sep + QuotedStr(rpos) + q + "," + TPlacementText::GeneralFloat(comsal) + ")",
-         false);
+  // built in one buffer: a hundred thousand rows make the temporaries of a chain of + count
+  static const QString head =
+      QStringLiteral("Insert Into tavro_salary(project_id,staff_code,staff_name,staff_class,real_dept_name,real_position,compute_salary) values(");
+  const QString texts[] = {scode, sname, sclass, rdeptname, rpos};
+  QString sql;
+  sql.reserve(head.size() + 64 + scode.size() + sname.size() + sclass.size() + rdeptname.size() + rpos.size());
+  sql += head;
+  sql += TPlacementText::ProjectKey(ProjectID);
+  for (const QString& text : texts) {
+    sql += QLatin1String(",'");
+    sql += QuotedStr(text);
+    sql += QLatin1Char('\'');
+  }
+  sql += QLatin1Char(',');
+  sql += TPlacementText::GeneralFloat(comsal);
+  sql += QLatin1Char(')');
+  RunSQL(&FDQryTemp, sql, false);
 }
 
 quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& Options, IProgress* Progress, TSalaryImportResult& Result) {
@@ -153,15 +199,22 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
     Progress->SetPosition(0);
   }
 
-  // every row is checked before anything is deleted or written
+  // every row is checked before anything is deleted or written; the names and amounts the
+  // check works out are the ones written, so each row is read and converted once
+  QStringList names;
+  std::vector<double> salaries;
+  names.reserve(count);
+  salaries.reserve(size_t(count));
   for (int r = startRow; r <= rowCount; ++r) {
-    Info(Progress, QStringLiteral("正在检查数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
+    if (Progress) Progress->SetInfo(QStringLiteral("正在检查数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
     UI()->ProcessMessages();
-    if (NormalizeStaffName(Csv.GetCsvField(r, nameCol)).isEmpty()) return fail(1, r, nameCol);
+    names << NormalizeStaffName(Csv.GetCsvField(r, nameCol));
+    if (names.last().isEmpty()) return fail(1, r, nameCol);
     double salary = 0;
     if (!ParseSalary(Csv.GetCsvField(r, salaryCol), &salary)) return fail(2, r, salaryCol);
     if (salary == 0) return fail(3, r, salaryCol);
     if (salary < 0) return fail(4, r, salaryCol);
+    salaries.push_back(salary);
     Step(Progress);
   }
 
@@ -172,12 +225,11 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
     if (started) FDConn.StartTransaction();
     if (!Options.Append) DeleteSalData();
     for (int r = startRow; r <= rowCount; ++r) {
-      Info(Progress, QStringLiteral("正在导入数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
+      if (Progress) Progress->SetInfo(QStringLiteral("正在导入数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
       UI()->ProcessMessages();
-      double salary = 0;
-      if (!ParseSalary(Csv.GetCsvField(r, salaryCol), &salary)) salary = 0;
-      InsertSalData(Csv.GetCsvField(r, Options.CodeCol), NormalizeStaffName(Csv.GetCsvField(r, nameCol)), Options.StaffClass,
-                    Csv.GetCsvField(r, Options.DeptCol), Csv.GetCsvField(r, Options.PosCol), salary);
+      const int i = r - startRow;
+      InsertSalData(Csv.GetCsvField(r, Options.CodeCol), names[i], Options.StaffClass, Csv.GetCsvField(r, Options.DeptCol),
+                    Csv.GetCsvField(r, Options.PosCol), salaries[size_t(i)]);
       Step(Progress);
     }
     if (started) FDConn.Commit();
@@ -204,9 +256,34 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
 TDMSys::TSalaryImportResult TDMSys::RunSalaryImport(const TStaffCsvFile& Csv, const TSalaryImportOptions& Options, IProgress* Progress) {
   TSalaryImportResult result;
   Logger.InfoFmt(QStringLiteral("导入员工薪酬：%s"), Options.FileName);
-  if (ImportRows(Csv, Options, Progress, result) != 0) {
+  // the import, the matching and the placement are stored together: a run cut off half way (the
+  // program killed, the machine off) leaves the rows exactly as they were before it
+  const bool own = !FDConn.InTransaction();
+  auto lost = [&](const QString& reason) {
+    // nothing of the run is stored: it is reported as the import's failure
+    if (own) {
+      try {
+        FDConn.Rollback();
+      } catch (const std::exception& re) {
+        Logger.LogException(&re, QStringLiteral("导入员工薪酬：回滚"));
+      }
+    }
+    result = TSalaryImportResult();
+    result.Code = 6;
+    result.ErrMsg = SalaryImportMessage(6, 0, reason);
     Logger.Warn(QStringLiteral("导入员工薪酬失败：") + result.ErrMsg);
     return result;
+  };
+  try {
+    if (own) FDConn.StartTransaction();
+    if (ImportRows(Csv, Options, Progress, result) != 0) {
+      if (own) FDConn.Rollback(); // nothing was written; the check refused the file
+      Logger.Warn(QStringLiteral("导入员工薪酬失败：") + result.ErrMsg);
+      return result;
+    }
+  } catch (const std::exception& e) {
+    Logger.LogException(&e, QStringLiteral("导入员工薪酬"));
+    return lost(ExceptionMessage(e));
   }
   Logger.InfoFmt(QStringLiteral("导入员工薪酬完成：%d 条"), result.Imported);
   if (Options.AutoMatch) {
@@ -215,6 +292,8 @@ TDMSys::TSalaryImportResult TDMSys::RunSalaryImport(const TStaffCsvFile& Csv, co
       result.Matched = PosDataMatch(Options.MatchMode, result.DeptCount, result.PosCount);
     } catch (const std::exception& e) {
       Logger.LogException(&e, QStringLiteral("自动匹配"));
+      if (own && !FDConn.InTransaction()) return lost(ExceptionMessage(e)); // the engine gave up the whole run
+      result.Matched = false;
       UI()->MessageBox(QStringLiteral("自动匹配时出错：\r\n\r\n") + ExceptionMessage(e), kCaption, TMsgIcon::Error, TMsgButtons::Ok);
     }
     const int imported = result.Imported;
@@ -228,6 +307,15 @@ TDMSys::TSalaryImportResult TDMSys::RunSalaryImport(const TStaffCsvFile& Csv, co
   if (Options.PlaceAfterImport) {
     result.PlacedCount = CalcStaffSal(Progress);
     result.Placed = true;
+    if (own && !FDConn.InTransaction()) return lost(QStringLiteral("计算靠档薪酬时数据库中止了整个事务"));
+  }
+  if (own) {
+    try {
+      FDConn.Commit();
+    } catch (const std::exception& e) {
+      Logger.LogException(&e, QStringLiteral("导入员工薪酬：提交"));
+      return lost(ExceptionMessage(e));
+    }
   }
   return result;
 }
@@ -243,6 +331,8 @@ bool TDMSys::PosDataMatch(quint8 MatchMode, int& DeptCount, int& PosCount) {
     RunSQL(&FDQryTemp, QStringLiteral("Select changes() As intN"), true);
     return int(FDQryTemp.FieldByName(QStringLiteral("intN")).AsInteger());
   };
+  // the two updates stand together: positions matched without their departments are never stored
+  TTransactionScope transaction(FDConn, QStringLiteral("staff_match"));
   if (MatchMode == 0) {
     // the lowest id among the project's positions of that name; searched by name, then the
     // department checked by key, so the cost grows with the staff rows only
@@ -280,6 +370,7 @@ bool TDMSys::PosDataMatch(quint8 MatchMode, int& DeptCount, int& PosCount) {
            false);
     PosCount = changes();
   }
+  transaction.Commit();
   Logger.InfoFmt(QStringLiteral("自动匹配（%s）：部门 %d 条，岗位 %d 条"), TPlacementText::MatchModeText(MatchMode), DeptCount, PosCount);
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include "core/Exceptions.h"
 
+#include <cmath>
+
 QString TPlacementText::ProjectKey(const QString& projectId) {
   bool ok = false;
   const qint64 id = projectId.trimmed().toLongLong(&ok);
@@ -11,6 +13,9 @@ QString TPlacementText::ProjectKey(const QString& projectId) {
 
 QString TPlacementText::GeneralFloat(double value) {
   if (value == 0) return QStringLiteral("0");
+  // a whole amount below 10^15 reads the same in the general format as an integer, which is
+  // far cheaper to write (salaries mostly are whole)
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
   return QString::number(value, 'g', 15);
 }
 

@@ -45,11 +45,12 @@ QString TStaffCsvFile::GetCsvField(int Row, int Col) const {
 
 QStringList TStaffCsvFile::SplitLines(const QString& Text) {
   QStringList lines;
+  lines.reserve(Text.count(QLatin1Char('\n')) + 1);
   const qsizetype n = Text.size();
   qsizetype start = 0;
   auto add = [&](qsizetype end) {
     while (end > start && Text[end - 1].unicode() <= ' ') --end;
-    lines << Text.mid(start, end - start);
+    lines.append(Text.sliced(start, end - start));
   };
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = Text[i];
@@ -67,6 +68,7 @@ QStringList TStaffCsvFile::SplitFields(const QString& Line) {
   QStringList fields;
   const qsizetype n = Line.size();
   if (n == 0) return fields;
+  fields.reserve(Line.count(QLatin1Char(',')) + 1); // one field more than commas, quotes aside
   qsizetype i = 0;
   while (true) {
     QString value;
@@ -87,12 +89,12 @@ QStringList TStaffCsvFile::SplitFields(const QString& Line) {
       // text after the closing quote, up to the next comma, is kept as it stands
       while (i < n && Line[i] != ',') value += Line[i++];
     } else {
-      const qsizetype comma = Line.indexOf(',', i);
+      const qsizetype comma = Line.indexOf(QLatin1Char(','), i);
       const qsizetype end = comma < 0 ? n : comma;
-      value = Line.mid(i, end - i);
+      value = Line.sliced(i, end - i);
       i = end;
     }
-    fields << value;
+    fields.append(std::move(value));
     if (i >= n) break;
     ++i; // past the comma; a comma at the end leaves an empty last field
     if (i == n) {

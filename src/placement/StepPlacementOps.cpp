@@ -7,6 +7,7 @@
 #include "platform/IUiServices.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 const QString kCaption = QStringLiteral("提示");
@@ -68,8 +69,16 @@ int TDMSys::CalcStaffSal(IProgress* AProgress) {
   TCalcSkipRowArray skips;
   const bool started = !FDConn.InTransaction();
   bool committed = false;
+  // inside a caller's transaction the run is a savepoint, so a failure still takes back only its own part
+  const QString savepoint = QStringLiteral("calc_staff_sal");
+  bool nested = false;
   try {
-    if (started) FDConn.StartTransaction();
+    if (started) {
+      FDConn.StartTransaction();
+    } else {
+      FDConn.Savepoint(savepoint);
+      nested = true;
+    }
     // every matched row loses its earlier placement, also rows that will not be placed again
     RunSQL(&FDQryTemp,
            QStringLiteral("Update `tavro_salary` Set sal_level=NULL,result_salary=NULL Where project_id=") + id + "   And position_id Is Not Null", false);
@@ -77,13 +86,15 @@ int TDMSys::CalcStaffSal(IProgress* AProgress) {
     LoadCalcStaffRows(rows);
     placed = PlaceStaffRows(rows, rule, progress, skips);
     if (started) FDConn.Commit();
+    else FDConn.ReleaseSavepoint(savepoint);
     committed = true;
     Logger.InfoFmt(QStringLiteral("靠档计算完成：成功 %d 条，跳过 %d 条"), placed, int(skips.size()));
     for (const TCalcSkipRow& s : skips) Logger.WarnFmt(QStringLiteral("跳过（职级薪酬标准不可用）：%s(%d级)"), s.StaffName, s.Grade);
   } catch (const std::exception& e) {
-    if (started && !committed) {
+    if (!committed && (started || nested)) {
       try {
-        FDConn.Rollback();
+        if (started) FDConn.Rollback();
+        else FDConn.RollbackToSavepoint(savepoint);
       } catch (const std::exception& re) {
         Logger.LogException(&re, QStringLiteral("计算靠档薪酬：回滚"));
       }
@@ -114,6 +125,13 @@ int TDMSys::LoadCalcStaffRows(TCalcStaffRowArray& Rows) {
   const int fName = FDQrySalary.FieldIndex(QStringLiteral("strName"));
   const int fCompute = FDQrySalary.FieldIndex(QStringLiteral("dblCompute"));
   const int fGrade = FDQrySalary.FieldIndex(QStringLiteral("intGrade"));
+  // the grid bound to the staff data set is brought up to date once when the walk is over, not
+  // moved along a hundred thousand rows
+  struct TControlsDetached {
+    TDataSet& DataSet;
+    explicit TControlsDetached(TDataSet& ds) : DataSet(ds) { DataSet.DisableControls(); }
+    ~TControlsDetached() { DataSet.EnableControls(); }
+  } detached(FDQrySalary);
   for (FDQrySalary.First(); !FDQrySalary.Eof(); FDQrySalary.Next()) {
     TField grade = FDQrySalary.Fields(fGrade);
     // a position without a grade of at least 1 gives nothing to place on, and no skip either
@@ -182,33 +200,41 @@ int TDMSys::PlaceStaffRows(const TCalcStaffRowArray& Rows, int Rule, IProgress* 
   const int levels = ProjectLevels(FDQryProject);
   Skips.clear();
   TCalcGradeCacheArray cache;
+  // beside the cache, each grade's amounts as the statement writes them, formatted once per run
+  std::vector<QStringList> amountTexts;
   int placed = 0;
   const int total = int(Rows.size());
+  const QString totalText = QString::number(total);
+  static const QString head = QStringLiteral("Update `tavro_salary` Set sal_level=");
   for (int i = 0; i < total; ++i) {
     const TCalcStaffRow& row = Rows[size_t(i)];
-    const TCalcGradeCache* grade = nullptr;
-    for (const TCalcGradeCache& c : cache)
-      if (c.Grade == row.Grade) {
-        grade = &c;
-        break;
-      }
-    if (!grade) {
+    size_t g = 0;
+    while (g < cache.size() && cache[g].Grade != row.Grade) ++g;
+    if (g == cache.size()) {
       cache.push_back({row.Grade, LoadGradeAmounts(row.Grade, levels)});
-      grade = &cache.back();
+      QStringList texts;
+      for (double amount : cache.back().Amounts) texts << TPlacementText::Fixed2(amount);
+      amountTexts.push_back(texts);
     }
-    const int step = grade->Amounts.empty() ? 0 : PickStepLevel(grade->Amounts, Rule, row.Compute);
+    const TCalcGradeCache& grade = cache[g];
+    const int step = grade.Amounts.empty() ? 0 : PickStepLevel(grade.Amounts, Rule, row.Compute);
     if (step != 0) {
-      RunSQL(&FDQryTemp,
-             QStringLiteral("Update `tavro_salary` Set sal_level=") + QString::number(step) +
-                 ",result_salary=" + TPlacementText::Fixed2(grade->Amounts[size_t(step - 1)]) + " Where id=" + QString::number(row.Id),
-             false);
+      QString sql;
+      sql.reserve(head.size() + 64);
+      sql += head;
+      sql += QString::number(step);
+      sql += QLatin1String(",result_salary=");
+      sql += amountTexts[g][step - 1];
+      sql += QLatin1String(" Where id=");
+      sql += QString::number(row.Id);
+      RunSQL(&FDQryTemp, sql, false);
       ++placed;
     } else {
       Skips.push_back({row.Grade, row.StaffName});
     }
     if (AProgress) {
       AProgress->SetPosition(i + 1);
-      AProgress->SetInfo(QStringLiteral("已处理 %1 / %2 条").arg(i + 1).arg(total));
+      AProgress->SetInfo(QStringLiteral("已处理 ") + QString::number(i + 1) + QStringLiteral(" / ") + totalText + QStringLiteral(" 条"));
     }
     UI()->ProcessMessages();
   }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {}
 
@@ -32,7 +33,11 @@ QList<TIniFile::TLine> TIniFile::Load(QByteArray* bom, QByteArray* eol, bool* ut
     if (r.endsWith('\r')) r.chop(1);
     TLine line;
     line.Raw = r;
-    const QString text = (isUtf8 ? QString::fromUtf8(r) : TextCodec::DecodeGbk(r)).trimmed();
+    // a U+FEFF that begins a line is a character of it (only the file's first bytes are a byte-order
+    // mark), so the line is decoded without dropping one, as it was written
+    const QString text = (isUtf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(r).operator QString()
+                                 : TextCodec::DecodeGbk(r))
+                             .trimmed();
     if (text.startsWith('[')) {
       const qsizetype close = text.indexOf(']');
       section = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();

@@ -142,11 +142,16 @@ quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol) {
   UI()->ProcessMessages();
 
   const QString pid = QString::number(projectKey);
-  bool owns = false;
+  bool owns = false, nested = false;
+  // inside a caller's transaction a savepoint, so a failure still takes back the delete
+  const QString savepoint = QStringLiteral("import_sal_std");
   try {
     if (!FDConn.InTransaction()) {
       FDConn.StartTransaction();
       owns = true;
+    } else {
+      FDConn.Savepoint(savepoint);
+      nested = true;
     }
     RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salarystd Where project_id=") + pid, false);
     for (size_t j = 0; j < records.size(); ++j) {
@@ -161,10 +166,15 @@ quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol) {
       UI()->ProcessMessages();
     }
     if (owns) FDConn.Commit();
+    if (nested) {
+      nested = false; // released: a failure from here on has nothing of its own to take back
+      FDConn.ReleaseSavepoint(savepoint);
+    }
   } catch (const std::exception& e) {
-    if (owns && FDConn.InTransaction()) {
+    if ((owns || nested) && FDConn.InTransaction()) {
       try {
-        FDConn.Rollback();
+        if (owns) FDConn.Rollback();
+        else FDConn.RollbackToSavepoint(savepoint);
       } catch (const std::exception& rollbackError) {
         Logger.LogException(&rollbackError, QStringLiteral("导入薪酬标准"));
       }

@@ -1,6 +1,7 @@
 // Salary standard: the calculation from the project's parameters, the data set every window of
 // the subsystem reads, the calculation dialog's inputs and the curve chart's data.
 #include "core/Exceptions.h"
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "platform/IUiServices.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 
 namespace {
+const qint64 kMaxStandardAmounts = 1000000;
+
 // The parameters of one calculation after normalisation; never written back to the project row.
 struct TSalStdParams {
   qint64 StartGrade = 0;
@@ -157,6 +160,10 @@ quint8 TDMSys::CalcSalStd() {
   if (!(p.Ratio > 1)) p.Ratio = 1.1;
   if (p.CurveModel != 1 && p.CurveModel != 2) p.CurveModel = 2;
   if (!(p.StartSal > 0) || !(p.EndSal > 0)) return 2;
+  // a table of more than a million amounts is no salary standard but a mistyped grade or step
+  // count; it would run for hours and fill the disk, so it is refused before anything is written
+  const qint64 grades = p.EndGrade - p.StartGrade + 1;
+  if (p.Levels > kMaxStandardAmounts || grades > kMaxStandardAmounts / p.Levels) return 2;
   // anchors or a ratio so large that amounts overflow cannot be written as numbers
   if (!AmountsStayFinite(p)) return 2;
 
@@ -168,11 +175,16 @@ quint8 TDMSys::CalcSalStd() {
   UI()->ProcessMessages();
 
   const QString pid = QString::number(key);
-  bool owns = false;
+  bool owns = false, nested = false;
+  // inside a caller's transaction a savepoint, so a failure still takes back the delete
+  const QString savepoint = QStringLiteral("calc_sal_std");
   try {
     if (!FDConn.InTransaction()) {
       FDConn.StartTransaction();
       owns = true;
+    } else {
+      FDConn.Savepoint(savepoint);
+      nested = true;
     }
     RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salarystd Where project_id=") + pid, false);
     for (qint64 g = p.StartGrade; g <= p.EndGrade; ++g) {
@@ -190,10 +202,15 @@ quint8 TDMSys::CalcSalStd() {
       UI()->ProcessMessages();
     }
     if (owns) FDConn.Commit();
+    if (nested) {
+      nested = false; // released: a failure from here on has nothing of its own to take back
+      FDConn.ReleaseSavepoint(savepoint);
+    }
   } catch (const std::exception& e) {
-    if (owns && FDConn.InTransaction()) {
+    if ((owns || nested) && FDConn.InTransaction()) {
       try {
-        FDConn.Rollback();
+        if (owns) FDConn.Rollback();
+        else FDConn.RollbackToSavepoint(savepoint);
       } catch (const std::exception& rollbackError) {
         Logger.LogException(&rollbackError, QStringLiteral("计算薪酬标准"));
       }
@@ -263,10 +280,28 @@ int TDMSys::SalaryStdCalc(const TSalStdCalcInput& Input) {
     return -1;
   }
   if (!UI()->AskYesNo(QStringLiteral("计算薪酬标准将重新生成所有职级档位金额，原有金额会被覆盖，是否继续？"))) return -1;
-  // confirmed: only now do the typed values become the project's parameters
-  if (FDQryProject.Active() && !FDQryProject.IsEmpty() && !ProjectID.isEmpty() && FDQryProject.State() != TDataSetState::dsInsert)
-    WriteCalcInput(FDQryProject, values);
-  const quint8 code = CalcSalStd();
+  // the parameters and the standard computed from them are stored together: a run cut off half
+  // way never leaves new parameters beside the old standard
+  quint8 code;
+  {
+    TTransactionScope transaction(FDConn, QStringLiteral("sal_std_calc"));
+    // confirmed: only now do the typed values become the project's parameters
+    if (FDQryProject.Active() && !FDQryProject.IsEmpty() && !ProjectID.isEmpty() && FDQryProject.State() != TDataSetState::dsInsert)
+      WriteCalcInput(FDQryProject, values);
+    code = CalcSalStd(); // a failed calculation took back its own part; the parameters stay saved
+    // after a full disk the engine has ended the transaction itself: nothing to store, code 3 says so
+    if (code == 3 && !transaction.Nested() && !FDConn.InTransaction()) {
+      transaction.Rollback();
+    } else {
+      try {
+        transaction.Commit();
+      } catch (...) {
+        transaction.Rollback();
+        LoadSalStdData(); // the grid shows what the database holds
+        throw;
+      }
+    }
+  }
   UI()->ShowInfo(SalStdCalcMessage(code));
   return code;
 }
