@@ -8,7 +8,7 @@ Data comes from bench/gen_data.py (fixed seed; generated once into WORK/data). E
 workload starts from a fresh copy of its data folder (the copy is not timed) and runs tavro-cli
 as the user would, logging every statement to its daily log. A line per workload gives the
 median wall time of the runs, the median of its floor measured in the same invocation, the
-ratio of the two, the peak memory (max RSS of the process, from wait4) and the target. The
+ratio of the two, the peak memory (max RSS of the process, from GNU time) and the target. The
 window lines run build/bench/tavro-window-bench: the placement window and the report window
 built offscreen over the placed rows, timed from their creation to the first paint of the grid.
 
@@ -31,6 +31,8 @@ SOURCE = os.path.dirname(HERE)
 MB = 1024.0
 LINEAR_LIMIT = 11.5
 MEMORY_LIMIT_MB = 1024
+TIME = "/usr/bin/time"  # GNU time (Debian package "time", in scripts/install-deps.sh)
+RSS_DIR = "/tmp"
 WINDOW_LIMIT_S = 1.0
 
 
@@ -46,24 +48,24 @@ def wait_quiet(minutes, limit=1.5):
         time.sleep(30)
 
 
-def run_process(argv, stdin_path=None, stdout_path=None):
-    """Wall time and max RSS (KB) of one process; raises when it fails."""
+def run_process(argv, stdin_path=None):
+    """Wall time and max RSS (KB) of one process; raises when it fails.
+
+    The process is started by /usr/bin/time, which reports its max RSS: a child forked from
+    this Python process would count Python's own memory as its peak until it execs."""
+    rss_file = os.path.join(RSS_DIR, "rss.txt")
     stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-    stdout = open(stdout_path, "wb") if stdout_path else subprocess.PIPE
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run([TIME, "-f", "%M", "-o", rss_file] + argv, stdin=stdin, capture_output=True)
     elapsed = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    out = proc.stdout.read().decode("utf-8", "replace") if proc.stdout else ""
-    err = proc.stderr.read().decode("utf-8", "replace")
     if stdin_path:
         stdin.close()
-    if stdout_path:
-        stdout.close()
+    out = proc.stdout.decode("utf-8", "replace")
     if proc.returncode != 0:
-        raise RuntimeError("%s failed (%d):\n%s%s" % (" ".join(argv), proc.returncode, out, err))
-    return elapsed, usage.ru_maxrss, out
+        raise RuntimeError("%s failed (%d):\n%s%s" % (" ".join(argv), proc.returncode, out, proc.stderr.decode("utf-8", "replace")))
+    with open(rss_file) as f:
+        rss = int(f.read().split()[-1])
+    return elapsed, rss, out
 
 
 class Bench:
@@ -196,7 +198,7 @@ class Bench:
 
     def run(self):
         floors = {}
-        print("%-26s %7s %9s %9s %9s %7s %8s %9s  %s" % ("workload", "rows", "median s", "min s", "floor s", "ratio", "target", "peak MB", "result"))
+        print("%-30s %7s %9s %9s %9s %7s %8s %9s  %s" % ("workload", "rows", "median s", "min s", "floor s", "ratio", "target", "peak MB", "result"))
         for name, n, action, floor_name, floor_action, target in self.workloads():
             times, rss, ftimes = [], [], []
             for _ in range(self.args.runs):
@@ -214,16 +216,16 @@ class Bench:
             ok = peak <= MEMORY_LIMIT_MB
             if target == "paint":
                 ok = ok and median < WINDOW_LIMIT_S
-                print("%-26s %7d %9.3f %9.3f %9s %7s %8s %9.1f  %s" % (
+                print("%-30s %7d %9.3f %9.3f %9s %7s %8s %9.1f  %s" % (
                     name, n, median, min(times), "-", "-", "<%gs" % WINDOW_LIMIT_S, peak, "ok" if ok else "FAIL"), flush=True)
             elif floor_action:
                 floor = floors[(floor_name, n)]
                 ratio = median / floor
                 ok = ok and ratio <= target
-                print("%-26s %7d %9.3f %9.3f %9.3f %6.1fx %7s %9.1f  %s" % (
+                print("%-30s %7d %9.3f %9.3f %9.3f %6.1fx %7s %9.1f  %s" % (
                     name, n, median, min(times), floor, ratio, "<=%dx" % target, peak, "ok" if ok else "FAIL"), flush=True)
             else:
-                print("%-26s %7d %9.3f %9.3f %9s %7s %8s %9.1f  %s" % (name, n, median, min(times), "-", "-", "-", peak, "ok" if ok else "FAIL"),
+                print("%-30s %7d %9.3f %9.3f %9s %7s %8s %9.1f  %s" % (name, n, median, min(times), "-", "-", "-", peak, "ok" if ok else "FAIL"),
                       flush=True)
         sizes = sorted(self.args.sizes)
         if len(sizes) >= 2:
@@ -233,7 +235,7 @@ class Bench:
                 if n != large or (name, small) not in self.results:
                     continue
                 growth = t / self.results[(name, small)]
-                print("  %-26s %9.3f s -> %9.3f s  %5.1fx  %s" % (
+                print("  %-30s %9.3f s -> %9.3f s  %5.1fx  %s" % (
                     name, self.results[(name, small)], t, growth, "linear" if growth <= LINEAR_LIMIT * large / small / 10 else "FASTER THAN LINEAR"))
 
 
@@ -249,6 +251,11 @@ def main():
     args.sizes = [int(s) for s in args.sizes.split(",")]
     args.only = [o for o in args.only.split(",") if o]
     bench = Bench(args)
+    global RSS_DIR
+    RSS_DIR = bench.work
+    os.makedirs(RSS_DIR, exist_ok=True)
+    if not os.path.exists(TIME):
+        sys.exit("%s is missing: bash scripts/install-deps.sh installs it (package time)" % TIME)
     if not os.path.exists(bench.cli):
         sys.exit("%s is missing: build first (cmake -S . -B build && cmake --build build -j2)" % bench.cli)
     if not os.path.exists(bench.window_bench):

@@ -21,13 +21,15 @@ QByteArray ReadBytes(const QString& file) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The lines of a file without its byte-order mark and line ends, as the reader splits them.
+// The lines of a file without its byte-order mark and line ends, as the reader splits them. A
+// stray CR at the end of a line cannot be told from the CR of a CR LF once the line is written
+// again, and the reader trims it anyway: all trailing CRs are left out of the comparison.
 QList<QByteArray> Lines(QByteArray bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   QList<QByteArray> lines = bytes.split('\n');
   if (lines.last().isEmpty()) lines.removeLast();
   for (QByteArray& l : lines)
-    if (l.endsWith('\r')) l.chop(1);
+    while (l.endsWith('\r')) l.chop(1);
   return lines;
 }
 

@@ -11,6 +11,7 @@ PACKAGES=(
   python3 python3-xlrd
   xvfb xauth imagemagick poppler-utils
   clang libclang-rt-14-dev llvm
+  time
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
