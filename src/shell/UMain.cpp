@@ -184,13 +184,15 @@ void TfrmMain::schkbxAutoOpenPrjClick() {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   // the picture's title band moves the frameless window
   if (watched == imgMain) {
-    auto* me = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && me->button() == Qt::LeftButton && me->position().y() < 100) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+    auto* me = static_cast<QMouseEvent*>(event); // only mouse events reach this cast
+    if (type == QEvent::MouseButtonPress && me->button() == Qt::LeftButton && me->position().y() < 100) {
       FDragging = true;
       FDragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
-    } else if (event->type() == QEvent::MouseMove && FDragging) {
+    } else if (type == QEvent::MouseMove && FDragging) {
       move(me->globalPosition().toPoint() - FDragOffset);
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    } else if (type == QEvent::MouseButtonRelease) {
       FDragging = false;
     }
     return false;
