@@ -1,5 +1,6 @@
 // Salary standard CSV import: a header line 职级,<one title per step> and one line per grade of
 // the project's range; the whole file is checked before the stored standard is replaced.
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "platform/IUiServices.h"
@@ -142,17 +143,9 @@ quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol) {
   UI()->ProcessMessages();
 
   const QString pid = QString::number(projectKey);
-  bool owns = false, nested = false;
-  // inside a caller's transaction a savepoint, so a failure still takes back the delete
-  const QString savepoint = QStringLiteral("import_sal_std");
   try {
-    if (!FDConn.InTransaction()) {
-      FDConn.StartTransaction();
-      owns = true;
-    } else {
-      FDConn.Savepoint(savepoint);
-      nested = true;
-    }
+    // inside a caller's transaction a savepoint, so a failure still takes back the delete
+    TTransactionScope transaction(FDConn, QStringLiteral("import_sal_std"));
     RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salarystd Where project_id=") + pid, false);
     for (size_t j = 0; j < records.size(); ++j) {
       const TSalStdImportRow& record = records[j];
@@ -165,20 +158,9 @@ quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol) {
       progress->SetPosition(int((j + 1) * size_t(levels)));
       UI()->ProcessMessages();
     }
-    if (owns) FDConn.Commit();
-    if (nested) {
-      nested = false; // released: a failure from here on has nothing of its own to take back
-      FDConn.ReleaseSavepoint(savepoint);
-    }
+    transaction.Commit();
   } catch (const std::exception& e) {
-    if ((owns || nested) && FDConn.InTransaction()) {
-      try {
-        if (owns) FDConn.Rollback();
-        else FDConn.RollbackToSavepoint(savepoint);
-      } catch (const std::exception& rollbackError) {
-        Logger.LogException(&rollbackError, QStringLiteral("导入薪酬标准"));
-      }
-    }
+    // the scope has taken the statements back by the time the failure is logged
     Logger.LogException(&e, QStringLiteral("导入薪酬标准"));
     return 7;
   }

@@ -175,17 +175,9 @@ quint8 TDMSys::CalcSalStd() {
   UI()->ProcessMessages();
 
   const QString pid = QString::number(key);
-  bool owns = false, nested = false;
-  // inside a caller's transaction a savepoint, so a failure still takes back the delete
-  const QString savepoint = QStringLiteral("calc_sal_std");
   try {
-    if (!FDConn.InTransaction()) {
-      FDConn.StartTransaction();
-      owns = true;
-    } else {
-      FDConn.Savepoint(savepoint);
-      nested = true;
-    }
+    // inside a caller's transaction a savepoint, so a failure still takes back the delete
+    TTransactionScope transaction(FDConn, QStringLiteral("calc_sal_std"));
     RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salarystd Where project_id=") + pid, false);
     for (qint64 g = p.StartGrade; g <= p.EndGrade; ++g) {
       const double mid = MidPoint(p, g);
@@ -201,20 +193,9 @@ quint8 TDMSys::CalcSalStd() {
       progress->StepIt();
       UI()->ProcessMessages();
     }
-    if (owns) FDConn.Commit();
-    if (nested) {
-      nested = false; // released: a failure from here on has nothing of its own to take back
-      FDConn.ReleaseSavepoint(savepoint);
-    }
+    transaction.Commit();
   } catch (const std::exception& e) {
-    if ((owns || nested) && FDConn.InTransaction()) {
-      try {
-        if (owns) FDConn.Rollback();
-        else FDConn.RollbackToSavepoint(savepoint);
-      } catch (const std::exception& rollbackError) {
-        Logger.LogException(&rollbackError, QStringLiteral("计算薪酬标准"));
-      }
-    }
+    // the scope has taken the statements back by the time the failure is logged
     Logger.LogException(&e, QStringLiteral("计算薪酬标准"));
     return 3;
   }
