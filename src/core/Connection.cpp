@@ -1,10 +1,12 @@
 #include "core/Connection.h"
 
 #include "core/Exceptions.h"
+#include "core/StatementShape.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 
 TConnection::TConnection() = default;
 
@@ -12,6 +14,14 @@ TConnection::~TConnection() { Close(); }
 
 void TConnection::Open(const QString& fileName) {
   Close();
+  // before the engine starts: no memory statistics (a mutex and bookkeeping on every
+  // allocation) and no mutex per connection (the program uses its connection from one thread)
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    return true;
+  }();
+  (void)configured;
   sqlite3* db = nullptr;
   const QByteArray name = fileName.toUtf8();
   const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -166,7 +176,76 @@ void TConnection::Bind(sqlite3_stmt* stmt, int index, const QVariant& value) {
   }
 }
 
+// A shape that cannot be prepared (a literal where the grammar wants a name or a number, such as
+// "'col' = 1" or "VARCHAR(20)") is remembered as nullptr, so it is tried only once.
+sqlite3_stmt* TConnection::CachedShape(const QByteArray& shape) {
+  auto it = FShapes.constFind(shape);
+  if (it != FShapes.cend()) return it.value();
+  if (FShapes.size() >= 256) { // the program runs a few dozen shapes; anything beyond is let go
+    for (sqlite3_stmt* s : std::as_const(FShapes)) sqlite3_finalize(s);
+    FShapes.clear();
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(FDb, shape.constData(), int(shape.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+  FShapes.insert(shape, stmt);
+  return stmt;
+}
+
+// A real literal becomes the double the engine's own reader makes of its text.
+double TConnection::EngineReal(const char* text, int length) {
+  sqlite3_stmt* cast = CachedStatement(QStringLiteral("SELECT CAST(?1 AS REAL)"));
+  sqlite3_bind_text(cast, 1, text, length, SQLITE_STATIC);
+  const double value = sqlite3_step(cast) == SQLITE_ROW ? sqlite3_column_double(cast, 0) : 0;
+  sqlite3_reset(cast);
+  sqlite3_clear_bindings(cast);
+  return value;
+}
+
+bool TConnection::ExecByShape(const QByteArray& text, int* changes) {
+  if (!FDb) return false;
+  QByteArray shape;
+  std::vector<TStatementLiteral> literals;
+  if (!StatementShape(text, &shape, &literals)) return false;
+  sqlite3_stmt* stmt = CachedShape(shape);
+  if (!stmt) return false;
+  for (size_t i = 0; i < literals.size(); ++i) {
+    const TStatementLiteral& l = literals[i];
+    const int index = int(i) + 1;
+    switch (l.Kind) {
+    case TStatementLiteral::Int:
+      sqlite3_bind_int64(stmt, index, StatementIntegerLiteral(l));
+      break;
+    case TStatementLiteral::Real:
+      sqlite3_bind_double(stmt, index, EngineReal(l.Begin, l.Length));
+      break;
+    case TStatementLiteral::Text:
+      if (std::memchr(l.Begin, '\'', size_t(l.Length))) {
+        const QByteArray unquoted = StatementTextLiteral(l);
+        sqlite3_bind_text(stmt, index, unquoted.constData(), int(unquoted.size()), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_text(stmt, index, l.Begin, l.Length, SQLITE_STATIC);
+      }
+      break;
+    }
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  const QString msg = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(FDb));
+  const int code = sqlite3_extended_errcode(FDb);
+  *changes = rc == SQLITE_DONE ? sqlite3_changes(FDb) : 0;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt); // the bound texts point into the caller's statement text
+  if (rc != SQLITE_DONE) throw EDatabaseError(msg, code);
+  return true;
+}
+
 void TConnection::ClearCache() {
+  for (sqlite3_stmt* s : std::as_const(FShapes)) sqlite3_finalize(s);
+  FShapes.clear();
   for (sqlite3_stmt* s : std::as_const(FCache)) sqlite3_finalize(s);
   FCache.clear();
 }

@@ -49,6 +49,10 @@ public:
   // A prepared statement kept for reuse (posting rows runs the same few statements again and
   // again). Reset and cleared of bindings before it is handed out.
   sqlite3_stmt* CachedStatement(const QString& sql);
+  // Runs a statement given in UTF-8 on the prepared form of its shape (core/StatementShape.h),
+  // the literals bound; sets *changes and returns true. Returns false, having run nothing, when
+  // the statement has no shape or its shape cannot be prepared: the caller then runs the text.
+  bool ExecByShape(const QByteArray& text, int* changes);
   static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
   [[noreturn]] void RaiseError(const QString& context = QString()) const;
   // The engine reads a statement only up to a NUL character, so a text holding one would run cut
@@ -61,7 +65,10 @@ public:
 
 private:
   void ClearCache();
+  sqlite3_stmt* CachedShape(const QByteArray& shape);
+  double EngineReal(const char* text, int length);
   sqlite3* FDb = nullptr;
   QString FFileName;
   QHash<QString, sqlite3_stmt*> FCache;
+  QHash<QByteArray, sqlite3_stmt*> FShapes;
 };

@@ -52,6 +52,7 @@ void BindParams(sqlite3_stmt* stmt, const QVariantMap& params) {
     TConnection::Bind(stmt, i, params.value(name));
   }
 }
+
 } // namespace
 
 TDataSource::TDataSource(TDataSet* dataSet) : DataSet(dataSet) {}
@@ -127,9 +128,11 @@ void TDataSet::ExecSQL() {
   if (!db) throw EDatabaseError(QStringLiteral("数据库未连接"));
   TConnection::CheckStatementText(SQL);
   const QByteArray text = SQL.toUtf8();
+  FRowsAffected = 0;
+  // a statement that differs from earlier ones only in its literals runs on their prepared shape
+  if (FParams.isEmpty() && FConnection->ExecByShape(text, &FRowsAffected)) return;
   const char* tail = text.constData();
   const char* end = tail + text.size();
-  FRowsAffected = 0;
   while (tail < end) {
     sqlite3_stmt* stmt = nullptr;
     const char* from = tail;

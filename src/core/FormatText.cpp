@@ -31,10 +31,14 @@ QString FormatText(const QString& format, const QVariantList& args) {
   QString out;
   int next = 0;
   const qsizetype n = format.size();
+  out.reserve(n + 16);
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = format[i];
     if (c != '%') {
-      out += c;
+      const qsizetype run = format.indexOf(QLatin1Char('%'), i);
+      const qsizetype stop = run < 0 ? n : run;
+      out += QStringView(format).mid(i, stop - i);
+      i = stop - 1;
       continue;
     }
     if (++i >= n) throw EConvertError(QStringLiteral("格式串以 %% 结尾"));

@@ -17,6 +17,18 @@ const int CSIDL_COMMON_APPDATA = 0x23;
 const QString kDefaultHelpURL = QStringLiteral("https://tavro.example.com/help/");
 const QString kDefaultInfFileURL = QStringLiteral("https://tavro.example.com/update/tavro-update.ini");
 QString BoolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// "yyyy-M-d H:mm:ss" of now, worked out once a second (the time-zone lookup is what costs).
+QString StatementTime() {
+  static thread_local qint64 cachedSecond = -1;
+  static thread_local QString cached;
+  const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+  if (second != cachedSecond) {
+    cached = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-M-d H:mm:ss"));
+    cachedSecond = second;
+  }
+  return cached;
+}
 } // namespace
 
 const QString TDMSys::SaveDialogFilter = QStringLiteral(
@@ -135,7 +147,7 @@ void TDMSys::RunSQL(TDataSet* Query, const QString& SQL, bool OpenMode) {
   Query->Close();
   Query->SQL.clear();
   Query->SQL = SQL;
-  Logger.InfoFmt(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-M-d H:mm:ss")) + "----OpenMode=%s,SQL=%s", BoolText(OpenMode), SQL);
+  Logger.InfoFmt(StatementTime() + "----OpenMode=%s,SQL=%s", BoolText(OpenMode), SQL);
   if (OpenMode)
     Query->Open();
   else

@@ -121,6 +121,7 @@ void TLog::WriteEntry(TLogLevel level, const QString& msg) {
   std::lock_guard<std::recursive_mutex> lock(FCS);
   QString line;
   try {
+    UpdateStamp();
     EnsureFile();
     CheckRollover();
     EnsureFile();
@@ -146,8 +147,28 @@ void TLog::CloseFile() {
   FStream.reset();
 }
 
+// One clock reading per entry. The local time is worked out only when the second changes: the
+// time-zone lookup behind it is what costs, and a zone's offset only ever changes on a second.
+void TLog::UpdateStamp() {
+  if (FClock) {
+    const QDateTime now = FClock();
+    FStamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    FStampMsec = now.time().msec();
+    FStampSecond = -1;
+    return;
+  }
+  const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+  const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+  if (second != FStampSecond) {
+    FStamp = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    FStampSecond = second;
+  }
+  FStampMsec = int(ms - second * 1000);
+}
+
 void TLog::EnsureFile() {
-  const QString today = Now().toString(QStringLiteral("yyyy-MM-dd"));
+  if (FStamp.isEmpty()) UpdateStamp();
+  const QString today = FStamp.left(10);
   if (FStream && FFileDate == today) return;
   CloseFile();
   const QString folder = ResolveLogDir();
@@ -157,6 +178,7 @@ void TLog::EnsureFile() {
   // unbuffered: a line is in the file as soon as the call returns
   if (file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->seek(file->size())) {
     FStream = std::move(file);
+    FSize = FStream->size();
     FFileName = name;
     FFileDate = today;
   } else {
@@ -168,7 +190,7 @@ void TLog::EnsureFile() {
 
 void TLog::CheckRollover() {
   if (!FStream || MaxFileSize <= 0) return;
-  if (FStream->size() <= MaxFileSize) return;
+  if (FSize <= MaxFileSize) return;
   const QString name = FFileName;
   CloseFile();
   if (name.isEmpty()) return;
@@ -186,13 +208,28 @@ void TLog::CheckRollover() {
 }
 
 QString TLog::FormatLine(TLogLevel level, const QString& msg) const {
-  return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + " [" + LevelTag(level) + "]" + " [T" +
-         QString::number(Platform::CurrentThreadId()) + "] " + msg + "\r\n";
+  static thread_local const QString thread = QString::number(Platform::CurrentThreadId());
+  QString line;
+  line.reserve(FStamp.size() + msg.size() + 48);
+  line += FStamp;
+  line += QLatin1Char('.');
+  line += QLatin1Char(char('0' + FStampMsec / 100));
+  line += QLatin1Char(char('0' + FStampMsec / 10 % 10));
+  line += QLatin1Char(char('0' + FStampMsec % 10));
+  line += QLatin1String(" [");
+  line += LevelTag(level);
+  line += QLatin1String("] [T");
+  line += thread;
+  line += QLatin1String("] ");
+  line += msg;
+  line += QLatin1String("\r\n");
+  return line;
 }
 
 void TLog::WriteLine(const QString& line) {
   if (!FStream || line.isEmpty()) return;
   QByteArray bytes = line.toUtf8();
-  if (FStream->size() == 0) bytes.prepend("\xEF\xBB\xBF");
-  FStream->write(bytes);
+  if (FSize == 0) bytes.prepend("\xEF\xBB\xBF");
+  const qint64 written = FStream->write(bytes);
+  if (written > 0) FSize += written;
 }

@@ -54,6 +54,7 @@ private:
   void CloseFile();
   void EnsureFile();
   void CheckRollover();
+  void UpdateStamp();
   QString FormatLine(TLogLevel level, const QString& msg) const;
   void WriteLine(const QString& line);
   QDateTime Now() const;
@@ -64,6 +65,10 @@ private:
   QString FFileName;
   QString FFileDate;
   std::function<QDateTime()> FClock;
+  qint64 FSize = 0;         // bytes in the open file, counted here instead of asking the file system
+  qint64 FStampSecond = -1; // the second FStamp shows
+  QString FStamp;           // "yyyy-MM-dd HH:mm:ss" of the entry being written
+  int FStampMsec = 0;
 };
 
 // The one log of the process; usable before the data module exists and until the process ends.
