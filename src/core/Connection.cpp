@@ -179,11 +179,17 @@ void TConnection::Bind(sqlite3_stmt* stmt, int index, const QVariant& value) {
 // A shape that cannot be prepared (a literal where the grammar wants a name or a number, such as
 // "'col' = 1" or "VARCHAR(20)") is remembered as nullptr, so it is tried only once.
 sqlite3_stmt* TConnection::CachedShape(const QByteArray& shape) {
+  if (FLastShapeStmt && shape == FLastShape) return FLastShapeStmt;
   auto it = FShapes.constFind(shape);
-  if (it != FShapes.cend()) return it.value();
+  if (it != FShapes.cend()) {
+    FLastShape = it.key();
+    FLastShapeStmt = it.value();
+    return it.value();
+  }
   if (FShapes.size() >= 256) { // the program runs a few dozen shapes; anything beyond is let go
     for (sqlite3_stmt* s : std::as_const(FShapes)) sqlite3_finalize(s);
     FShapes.clear();
+    FLastShapeStmt = nullptr;
   }
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(FDb, shape.constData(), int(shape.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
@@ -191,28 +197,30 @@ sqlite3_stmt* TConnection::CachedShape(const QByteArray& shape) {
     stmt = nullptr;
   }
   FShapes.insert(shape, stmt);
+  FLastShape = shape;
+  FLastShapeStmt = stmt;
   return stmt;
 }
 
-// A real literal becomes the double the engine's own reader makes of its text.
+// A real literal becomes the double the engine's own reader makes of its text: a decimal reader
+// of our own could differ from it in the last bit.
 double TConnection::EngineReal(const char* text, int length) {
-  sqlite3_stmt* cast = CachedStatement(QStringLiteral("SELECT CAST(?1 AS REAL)"));
-  sqlite3_bind_text(cast, 1, text, length, SQLITE_STATIC);
-  const double value = sqlite3_step(cast) == SQLITE_ROW ? sqlite3_column_double(cast, 0) : 0;
-  sqlite3_reset(cast);
-  sqlite3_clear_bindings(cast);
+  if (!FCastReal && sqlite3_prepare_v3(FDb, "SELECT CAST(?1 AS REAL)", -1, SQLITE_PREPARE_PERSISTENT, &FCastReal, nullptr) != SQLITE_OK)
+    RaiseError();
+  sqlite3_bind_text(FCastReal, 1, text, length, SQLITE_STATIC);
+  const double value = sqlite3_step(FCastReal) == SQLITE_ROW ? sqlite3_column_double(FCastReal, 0) : 0;
+  sqlite3_reset(FCastReal);
+  sqlite3_clear_bindings(FCastReal);
   return value;
 }
 
 bool TConnection::ExecByShape(const QByteArray& text, int* changes) {
   if (!FDb) return false;
-  QByteArray shape;
-  std::vector<TStatementLiteral> literals;
-  if (!StatementShape(text, &shape, &literals)) return false;
-  sqlite3_stmt* stmt = CachedShape(shape);
+  if (!StatementShape(text, &FShape, &FLiterals)) return false;
+  sqlite3_stmt* stmt = CachedShape(FShape);
   if (!stmt) return false;
-  for (size_t i = 0; i < literals.size(); ++i) {
-    const TStatementLiteral& l = literals[i];
+  for (size_t i = 0; i < FLiterals.size(); ++i) {
+    const TStatementLiteral& l = FLiterals[i];
     const int index = int(i) + 1;
     switch (l.Kind) {
     case TStatementLiteral::Int:
@@ -244,6 +252,10 @@ bool TConnection::ExecByShape(const QByteArray& text, int* changes) {
 }
 
 void TConnection::ClearCache() {
+  FLastShapeStmt = nullptr;
+  FLastShape.clear();
+  sqlite3_finalize(FCastReal);
+  FCastReal = nullptr;
   for (sqlite3_stmt* s : std::as_const(FShapes)) sqlite3_finalize(s);
   FShapes.clear();
   for (sqlite3_stmt* s : std::as_const(FCache)) sqlite3_finalize(s);

@@ -1,8 +1,11 @@
 #pragma once
+#include "core/StatementShape.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -71,4 +74,10 @@ private:
   QString FFileName;
   QHash<QString, sqlite3_stmt*> FCache;
   QHash<QByteArray, sqlite3_stmt*> FShapes;
+  QByteArray FLastShape; // the shape run last, and its statement: rows come in runs of one shape
+  sqlite3_stmt* FLastShapeStmt = nullptr;
+  sqlite3_stmt* FCastReal = nullptr;
+  // kept between statements so that running one allocates nothing
+  QByteArray FShape;
+  std::vector<TStatementLiteral> FLiterals;
 };

@@ -168,8 +168,8 @@ void TLog::UpdateStamp() {
 
 void TLog::EnsureFile() {
   if (FStamp.isEmpty()) UpdateStamp();
+  if (FStream && QStringView(FStamp).left(10) == FFileDate) return;
   const QString today = FStamp.left(10);
-  if (FStream && FFileDate == today) return;
   CloseFile();
   const QString folder = ResolveLogDir();
   if (!QDir(folder).exists()) QDir().mkpath(folder);

@@ -337,14 +337,9 @@ bool TDMSys::PosDataMatch(quint8 MatchMode, int& DeptCount, int& PosCount) {
     // the lowest id among the project's positions of that name; searched by name, then the
     // department checked by key, so the cost grows with the staff rows only
     RunSQL(&FDQryTemp,
-           QStringLiteral("Update `tavro_salary` Set position_id = (Select Min(p.id) From `tavro_positions` p"
-                          " Inner Join `tavro_depts` d On d.id = p.dept_id"
-                          " Where p.pos_name = `tavro_salary`.real_position And d.project_id=") +
-               id + ") Where project_id=" + id +
-               QStringLiteral("   And Exists (Select 1 From `tavro_positions` p Inner Join `tavro_depts` d On d.id = p.dept_id"
-                              "                Where p.pos_name = `tavro_salary`.real_position"
-                              "                  And d.project_id=") +
-               id + ")",
+           QStringLiteral("Update `tavro_salary` Set position_id = m.pid From (Select p.pos_name As pname, Min(p.id) As pid From `tavro_positions` p"
+                          " Inner Join `tavro_depts` d On d.id = p.dept_id Where d.project_id=") +
+               id + " Group By p.pos_name) m Where `tavro_salary`.project_id=" + id + " And m.pname = `tavro_salary`.real_position",
            false);
     PosCount = changes();
     RunSQL(&FDQryTemp,

@@ -1,6 +1,7 @@
 #include "PlacementFixture.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 // Project 1 has two departments named 财务部 (ids 1 and 3), a 经理 in 人事部 (10) and in 财务部
 // (11); project 2 has positions of the same names with lower ids. Staff rows cover names found
@@ -96,11 +97,14 @@ TEST_F(Matching, StatementsSearchByIndexNeverScanPositionsOrDepartments) {
     ++statements;
     const QString plan = Query("EXPLAIN QUERY PLAN " + sql);
     EXPECT_TRUE(plan.contains("SEARCH tavro_salary USING INDEX idx_salary_project_id")) << plan.toStdString();
+    QSet<QString> once; // the plan's steps under a MATERIALIZE run once per statement
     for (const QString& row : plan.split(';')) {
       const QString detail = row.section('|', 3);
+      const bool materialized = detail.startsWith("MATERIALIZE") || once.contains(row.section('|', 1, 1));
+      if (materialized) once.insert(row.section('|', 0, 0));
       EXPECT_FALSE(detail.startsWith("SCAN")) << sql.toStdString() << "\n" << plan.toStdString();
       // a search of all the project's departments for each staff row is a scan all the same
-      if (detail.startsWith("SEARCH p ") || detail.startsWith("SEARCH d "))
+      if (!materialized && (detail.startsWith("SEARCH p ") || detail.startsWith("SEARCH d ")))
         EXPECT_TRUE(detail.contains("rowid=?") || detail.contains("_name=?")) << sql.toStdString() << "\n" << plan.toStdString();
     }
   }
