@@ -36,6 +36,9 @@ void TConnection::Open(const QString& fileName) {
   sqlite3_busy_timeout(FDb, 5000);
   sqlite3_extended_result_codes(FDb, 1);
   try {
+    // room for a whole project of 100,000 staff rows: with the engine's 2 MB default a long
+    // import or placement writes its pages out to the file and reads them back on every pass
+    ExecSQL(QStringLiteral("PRAGMA cache_size = -65536"));
     // reading the schema proves the file is a database (a corrupt or foreign file fails here)
     ExecSQL(QStringLiteral("SELECT count(*) FROM sqlite_master"));
   } catch (...) {

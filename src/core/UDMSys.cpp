@@ -147,7 +147,16 @@ void TDMSys::RunSQL(TDataSet* Query, const QString& SQL, bool OpenMode) {
   Query->Close();
   Query->SQL.clear();
   Query->SQL = SQL;
-  Logger.InfoFmt(StatementTime() + "----OpenMode=%s,SQL=%s", BoolText(OpenMode), SQL);
+  // the line "<time>----OpenMode=<True|False>,SQL=<statement>", put together directly: this runs
+  // for every imported and every placed row
+  QString line;
+  line.reserve(SQL.size() + 48);
+  line += StatementTime();
+  line += QLatin1String("----OpenMode=");
+  line += BoolText(OpenMode);
+  line += QLatin1String(",SQL=");
+  line += SQL;
+  Logger.Info(line);
   if (OpenMode)
     Query->Open();
   else

@@ -206,7 +206,8 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
   names.reserve(count);
   salaries.reserve(size_t(count));
   for (int r = startRow; r <= rowCount; ++r) {
-    if (Progress) Progress->SetInfo(QStringLiteral("正在检查数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
+    if (Progress && ProgressTextDue(r - startRow + 1, count))
+      Progress->SetInfo(QStringLiteral("正在检查数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
     UI()->ProcessMessages();
     names << NormalizeStaffName(Csv.GetCsvField(r, nameCol));
     if (names.last().isEmpty()) return fail(1, r, nameCol);
@@ -225,7 +226,8 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
     if (started) FDConn.StartTransaction();
     if (!Options.Append) DeleteSalData();
     for (int r = startRow; r <= rowCount; ++r) {
-      if (Progress) Progress->SetInfo(QStringLiteral("正在导入数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
+      if (Progress && ProgressTextDue(r - startRow + 1, count))
+        Progress->SetInfo(QStringLiteral("正在导入数据 - 第 ") + QString::number(r) + QStringLiteral(" 行"));
       UI()->ProcessMessages();
       const int i = r - startRow;
       InsertSalData(Csv.GetCsvField(r, Options.CodeCol), names[i], Options.StaffClass, Csv.GetCsvField(r, Options.DeptCol),

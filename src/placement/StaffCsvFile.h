@@ -1,7 +1,8 @@
 #pragma once
-#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // The staff salary file as the import wizard sees it: rows numbered from 1 in file order (the
 // file's line numbers) and fields split at commas, with double-quoted fields. The wizard owns
@@ -32,8 +33,18 @@ public:
   static QString TrimControls(const QString& Text);
 
 private:
+  // The file is kept as one text; rows and fields are spans of it (a field's span holds its
+  // quotes; its value is worked out when asked for). A hundred thousand rows are then a few
+  // allocations, not half a million strings.
+  struct TSpan {
+    qsizetype Start;
+    qsizetype End;
+  };
+  QStringView Span(const TSpan& span) const;
   bool FLoaded = false;
-  QStringList FCsvRows;
-  QList<QStringList> FFields;
+  QString FText;
+  std::vector<TSpan> FRows;
+  std::vector<TSpan> FFieldSpans;     // every row's fields, row after row
+  std::vector<qsizetype> FFirstField; // row r's fields are FFieldSpans[FFirstField[r - 1]] up to FFirstField[r]
   int FCsvColCount = 0;
 };

@@ -234,7 +234,8 @@ int TDMSys::PlaceStaffRows(const TCalcStaffRowArray& Rows, int Rule, IProgress* 
     }
     if (AProgress) {
       AProgress->SetPosition(i + 1);
-      AProgress->SetInfo(QStringLiteral("已处理 ") + QString::number(i + 1) + QStringLiteral(" / ") + totalText + QStringLiteral(" 条"));
+      if (ProgressTextDue(i + 1, total))
+        AProgress->SetInfo(QStringLiteral("已处理 ") + QString::number(i + 1) + QStringLiteral(" / ") + totalText + QStringLiteral(" 条"));
     }
     UI()->ProcessMessages();
   }

@@ -14,3 +14,8 @@ public:
   virtual void SetInfo(const QString& info) = 0;
   void StepIt() { SetPosition(Position() + 1); }
 };
+
+// Loops over many rows set the info text for the first row, every 64th and the last (done
+// counts from 1): a window shows the text at most every few dozen milliseconds anyway, and
+// building it for each of 100,000 rows costs about as much as a row's own work.
+inline bool ProgressTextDue(int done, int total) { return done <= 1 || done >= total || done % 64 == 0; }
