@@ -195,10 +195,9 @@ def build_base(out_dir, cli_path, source_dir):
         "--start-sal", str(round(grade_mid(40))), "--end-sal", str(round(grade_mid(87))), "--ratio", "0.06", "--curve", "exp",
         "--round-type", "half", "--round-digits", "2")
     cli(cli_path, base, "--project=" + project, "import-std", os.path.join(out_dir, "salary_std.csv"))
-    # the placement rule is chosen in the rule dialog; the command line has no command for it
+    cli(cli_path, base, "--project=" + project, "set-rule", "2")  # 就近靠档
+    # read back for the manifest only
     db = sqlite3.connect(os.path.join(base, "Tavro", "db", "Tavro.db"))
-    db.execute("UPDATE tavro_projects SET compute_model = 2 WHERE id = ?", (int(project),))
-    db.commit()
     depts, positions, grades = db.execute(
         "SELECT (SELECT count(*) FROM tavro_depts), count(*), count(DISTINCT sal_grade) FROM tavro_positions").fetchone()
     std = db.execute("SELECT count(*) FROM tavro_salarystd").fetchone()[0]

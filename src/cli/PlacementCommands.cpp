@@ -134,6 +134,24 @@ int CmdPlace(TCliContext& ctx) {
   return count > 0 ? 0 : 1;
 }
 
+// The rule window's choice: the project's placement rule by its number in the rule list.
+int CmdSetRule(TCliContext& ctx) {
+  if (!ctx.RequireProject()) return 1;
+  const QString text = ctx.TakePositional();
+  if (!NoArgumentsLeft(ctx)) return 1;
+  bool ok = false;
+  const int rule = text.trimmed().toInt(&ok);
+  const QString name = ok ? ctx.DM.LoadCalcRuleName(rule) : QString();
+  if (name.isEmpty()) {
+    ctx.Err(QStringLiteral("没有编号为“") + text + QStringLiteral("”的套档规则"));
+    return 1;
+  }
+  ctx.DM.SetCalcRule(rule);
+  ctx.DM.SaveCalcRule();
+  ctx.Out(QStringLiteral("套档规则：") + name);
+  return 0;
+}
+
 int CmdExportReport(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
   const QString file = ctx.TakePositional();
@@ -166,6 +184,8 @@ const TCliRegistrar importStaff({QStringLiteral("import-staff"),
                                  true, CmdImportStaff});
 const TCliRegistrar match({QStringLiteral("match"), QStringLiteral("match --mode position|department      匹配部门与岗位，打印两个数量"), true, CmdMatch});
 const TCliRegistrar place({QStringLiteral("place"), QStringLiteral("place                                 按套档规则计算薪酬，打印数量"), true, CmdPlace});
+const TCliRegistrar setRule({QStringLiteral("set-rule"), QStringLiteral("set-rule ID                           选择项目的套档规则（1 就近向上、2 就近、3 就近向下）"), true,
+                             CmdSetRule});
 const TCliRegistrar exportReport({QStringLiteral("export-report"), QStringLiteral("export-report FILE                    导出薪酬套档报表（csv/xls/htm/rtf/txt）"), true,
                                   CmdExportReport});
 } // namespace

@@ -283,6 +283,8 @@ public:
   int EmpMatchClear(); // deletes every staff row of the project; returns how many
   void LoadCalcRuleList(IComboItems* Sender);
   QString LoadCalcRuleDescp(int RuleID);
+  // The rule's name from the rule list; empty when the list has no such rule.
+  QString LoadCalcRuleName(int RuleID);
   // Toolbar actions with their questions and messages: false/-1 when refused or declined.
   bool CheckCalcRuleChosen();
   int RecalcStaffSal();

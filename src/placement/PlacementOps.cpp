@@ -431,6 +431,12 @@ QString TDMSys::LoadCalcRuleDescp(int RuleID) {
   return FDQryTemp.FieldByName(QStringLiteral("calc_description")).AsString();
 }
 
+QString TDMSys::LoadCalcRuleName(int RuleID) {
+  RunSQL(&FDQryTemp, QStringLiteral("Select calc_name From `tavro_calc_rule` Where id=") + QString::number(RuleID), true);
+  if (FDQryTemp.IsEmpty()) return QString();
+  return FDQryTemp.FieldByName(QStringLiteral("calc_name")).AsString();
+}
+
 bool TDMSys::CheckCalcRuleChosen() {
   if (FDQryProject.Active() && !FDQryProject.IsEmpty() && !FDQryProject.FieldByName(QStringLiteral("compute_model")).IsNull()) return true;
   UI()->MessageBox(QStringLiteral("套档规则没有选择，请选择后保存！"), kCaption, TMsgIcon::Information, TMsgButtons::Ok);

@@ -153,6 +153,17 @@ TEST_F(PlacementCli, FailuresReportTheirMessageAndCode) {
   r = Cli({"place"});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Out, "套档规则没有选择，请选择后保存！\n");
+  // set-rule stores the rule window's choice; a number that is no rule changes nothing
+  for (const QString& bad : {"4", "x", ""}) {
+    r = Cli({"set-rule", bad});
+    EXPECT_EQ(r.Code, 1) << bad.toStdString();
+    EXPECT_EQ(r.Err, "没有编号为“" + bad + "”的套档规则\n");
+  }
+  EXPECT_EQ(Query("select compute_model is null from tavro_projects where id=1"), "1");
+  r = Cli({"set-rule", "3", "--project", "1"});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out, "套档规则：就近向下靠档\n");
+  EXPECT_EQ(Query("select compute_model from tavro_projects order by id"), "3\n2");
 
   // --project chooses the project; the other one's staff stay as they are
   const QString sheet = Sheet("staff.csv", kSheet, true);
