@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6charts6-dev libqt6svg6-dev libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libgl1-mesa-dev
   qt6-qpa-plugins
   libsqlite3-dev sqlite3
   libgtest-dev googletest
@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm
   time
 )
+# real package names only: a virtual one never shows as installed and would send every run to apt
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
