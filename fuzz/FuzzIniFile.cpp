@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <unistd.h>
 
 namespace {
@@ -105,7 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // line, which is replaced, or the new line added (after a new section header at the end)
   const QList<QByteArray> was = Lines(file), now = Lines(ReadBytes(TempFile()));
   const QString written = keyName + "=" + value;
-  auto isNew = [&](const QByteArray& raw) { return (utf8 ? QString::fromUtf8(raw) : TextCodec::DecodeGbk(raw)) == written; };
+  // decoded as the reader does: a U+FEFF that begins a line is part of it (QString::fromUtf8 would
+  // drop it as a byte-order mark, and a key of just U+FEFF would not be recognised)
+  auto decodeLine = [](const QByteArray& raw) {
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom).decode(raw).operator QString();
+  };
+  auto isNew = [&](const QByteArray& raw) { return (utf8 ? decodeLine(raw) : TextCodec::DecodeGbk(raw)) == written; };
   if (now.size() == was.size()) {
     int changed = 0;
     for (qsizetype i = 0; i < was.size(); ++i)
