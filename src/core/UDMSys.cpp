@@ -42,6 +42,10 @@ TDMSys::TDMSys(IUiServices* ui, IUpdateChecker* updater) : atupgrd(updater), FUI
     Logger.InfoFmt(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-M-d H:mm:ss")) + "----Post,SQL=%s,Params=[%s]", sql,
                    values.join(QStringLiteral(", ")));
   };
+  // the data sets' own handlers, for as long as the data module lives
+  FDQryDept.BeforePost = [this](TDataSet& ds) { FDQryDeptBeforePost(ds); };
+  FDQrySalary.BeforePost = [this](TDataSet& ds) { FDQrySalaryBeforePost(ds); };
+  FDQryIndusCls.AfterScroll = [this](TDataSet& ds) { FDQryIndusClsAfterScroll(ds); };
 }
 
 TDMSys::~TDMSys() {

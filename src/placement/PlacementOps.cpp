@@ -388,7 +388,6 @@ void TDMSys::FDQrySalaryBeforePost(TDataSet& DataSet) {
 
 void TDMSys::LoadSalImp(IDataGrid* Sender) {
   const QString id = TPlacementText::ProjectKey(ProjectID);
-  FDQrySalary.BeforePost = [this](TDataSet& ds) { FDQrySalaryBeforePost(ds); };
   RunSQL(&FDQrySalary, kSalarySelect + id, true);
   if (!Sender) return;
   const int positionColumn = 5;
@@ -403,7 +402,6 @@ void TDMSys::LoadSalImp(IDataGrid* Sender) {
 void TDMSys::RefreshStaffSal(quint8 FilterIndex) {
   static const char* const kWhere[] = {"", "position_id Is Not Null And ", "position_id Is Null And ", "result_salary Is Null And "};
   if (FilterIndex > 3) return;
-  FDQrySalary.BeforePost = [this](TDataSet& ds) { FDQrySalaryBeforePost(ds); };
   RunSQL(&FDQrySalary,
          QStringLiteral("Select * From `tavro_salary` Where ") + QString::fromLatin1(kWhere[FilterIndex]) + "project_id=" +
              TPlacementText::ProjectKey(ProjectID),

@@ -126,7 +126,6 @@ void TDMSys::GetProjectStatic(int& TotelProject, int& MonthlyProject) {
 }
 
 void TDMSys::LoadIndusCls() {
-  FDQryIndusCls.AfterScroll = [this](TDataSet& ds) { FDQryIndusClsAfterScroll(ds); };
   FDQryIndusCls.Close();
   RunSQL(&FDQryIndusCls, QStringLiteral("Select * From tavro_indus_cls"), true);
   // an existing project shows its own standard's industries
@@ -172,7 +171,6 @@ qint64 TDMSys::CreateProject(const QString& name, int levels, bool peMode) {
 }
 
 void TDMSys::LoadDeptList() {
-  FDQryDept.BeforePost = [this](TDataSet& ds) { FDQryDeptBeforePost(ds); };
   RunSQL(&FDQryDept, QStringLiteral("Select * From tavro_depts Where project_id=") + ProjectKey(ProjectID) + QStringLiteral(" Order By dept_code,dept_name"),
          true);
 }
