@@ -1,9 +1,9 @@
 #include "evaluation/ui/UPLMatrix.h"
 
 #include "core/UDMSys.h"
-#include "evaluation/ui/EvalIcons.h"
 #include "widgets/StringGrid.h"
 #include "widgets/StringGridModel.h"
+#include "widgets/ToolImages.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -42,8 +42,8 @@ TfrmPLMatrix::TfrmPLMatrix(QWidget* owner) : QDialog(owner) {
 
   sToolBar = new QToolBar(this);
   sToolBar->setObjectName(QStringLiteral("sToolBar"));
-  btnExport = ToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出"), TEvalIcons::Export());
-  btnExit = ToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), TEvalIcons::Exit());
+  btnExport = ToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出"), TToolImages::Icon(QStringLiteral("export")));
+  btnExit = ToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), TToolImages::Icon(QStringLiteral("door_in")));
 
   AdvStrGrdMatrix = new TStringGrid(this);
   AdvStrGrdMatrix->setObjectName(QStringLiteral("AdvStrGrdMatrix"));

@@ -2,13 +2,13 @@
 
 #include "core/UDMSys.h"
 #include "evaluation/PosEvalColumns.h"
-#include "evaluation/ui/EvalIcons.h"
 #include "evaluation/ui/PosEvalGrid.h"
 #include "evaluation/ui/UCurrConvert.h"
 #include "evaluation/ui/UPLMatrix.h"
 #include "reports/ui/DBGridExport.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
+#include "widgets/ToolImages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,12 +55,12 @@ TfrmPosEval::TfrmPosEval(QWidget* owner) : QDialog(owner) {
 
   sToolBar = new QToolBar(this);
   sToolBar->setObjectName(QStringLiteral("sToolBar"));
-  btnDelPosting = ToolButton(sToolBar, QStringLiteral("btnDelPosting"), QStringLiteral("删除(&R)"), TEvalIcons::Delete());
-  btnCalcPosition = ToolButton(sToolBar, QStringLiteral("btnCalcPosition"), QStringLiteral("计算(&C)"), TEvalIcons::Calculate());
-  btnMatrix = ToolButton(sToolBar, QStringLiteral("btnMatrix"), QStringLiteral("矩阵(&M)"), TEvalIcons::Matrix());
-  btnExport = ToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出(&E)"), TEvalIcons::Export());
-  btnPERefresh = ToolButton(sToolBar, QStringLiteral("btnPERefresh"), QStringLiteral("刷新(&F)"), TEvalIcons::Refresh());
-  btnExit = ToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), TEvalIcons::Exit());
+  btnDelPosting = ToolButton(sToolBar, QStringLiteral("btnDelPosting"), QStringLiteral("删除(&R)"), TToolImages::Icon(QStringLiteral("cancel")));
+  btnCalcPosition = ToolButton(sToolBar, QStringLiteral("btnCalcPosition"), QStringLiteral("计算(&C)"), TToolImages::Icon(QStringLiteral("calculator")));
+  btnMatrix = ToolButton(sToolBar, QStringLiteral("btnMatrix"), QStringLiteral("矩阵(&M)"), TToolImages::Icon(QStringLiteral("matrix")));
+  btnExport = ToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出(&E)"), TToolImages::Icon(QStringLiteral("export")));
+  btnPERefresh = ToolButton(sToolBar, QStringLiteral("btnPERefresh"), QStringLiteral("刷新(&F)"), TToolImages::Icon(QStringLiteral("refresh")));
+  btnExit = ToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), TToolImages::Icon(QStringLiteral("door_in")));
 
   // ---- the organisation size, bound to the current project's row ----
   TDataSource* project = &DMSys->dsProject;
@@ -77,7 +77,7 @@ TfrmPosEval::TfrmPosEval(QWidget* owner) : QDialog(owner) {
   edtOrgAmt->Bind(project, QStringLiteral("org_amt_scale"));
   lblOrgType = Caption(QStringLiteral("(百万美元)"), grpOrgScale, edtOrgAmt);
   lblOrgType->setObjectName(QStringLiteral("lblOrgType"));
-  sbtnCurrConvert = new QPushButton(TEvalIcons::Convert(), QStringLiteral("换算"), grpOrgScale);
+  sbtnCurrConvert = new QPushButton(TToolImages::Icon(QStringLiteral("convert")), QStringLiteral("换算"), grpOrgScale);
   sbtnCurrConvert->setObjectName(QStringLiteral("sbtnCurrConvert"));
   edtStaffs = new TDBEdit(grpOrgScale);
   edtStaffs->setObjectName(QStringLiteral("edtStaffs"));
@@ -89,7 +89,7 @@ TfrmPosEval::TfrmPosEval(QWidget* owner) : QDialog(owner) {
   sDBEdtOrgSize->setEnabled(false);
   sDBEdtOrgSize->setAlignment(Qt::AlignCenter);
   sDBEdtOrgSize->Bind(project, QStringLiteral("org_size"));
-  btnSaveOrgScale = new QPushButton(TEvalIcons::Save(), QStringLiteral("保存(&S)"), grpOrgScale);
+  btnSaveOrgScale = new QPushButton(TToolImages::Icon(QStringLiteral("disk")), QStringLiteral("保存(&S)"), grpOrgScale);
   btnSaveOrgScale->setObjectName(QStringLiteral("btnSaveOrgScale"));
   // Enter in a field or in the grid never presses a button behind the user's back
   for (QPushButton* b : {sbtnCurrConvert, btnSaveOrgScale}) b->setAutoDefault(false);

@@ -1,157 +1,15 @@
 #include "placement/ui/PlacementArt.h"
 
+#include "widgets/ToolImages.h"
+
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
-
-#include <cmath>
 
 namespace {
 const QColor kInk(0x1E, 0x4F, 0x8A);
-const QColor kBlue(0x3D, 0x7C, 0xC9);
-const QColor kPaper(0xFF, 0xFF, 0xFF);
 const QColor kGreen(0x2E, 0x9E, 0x5B);
-const QColor kRed(0xD0, 0x45, 0x3B);
 const QColor kAmber(0xE8, 0xA3, 0x17);
-
-// A sheet of paper with a folded corner, in a 32-unit box.
-void Paper(QPainter& p, const QRectF& r) {
-  QPainterPath path;
-  const qreal fold = r.width() * 0.3;
-  path.moveTo(r.left(), r.top());
-  path.lineTo(r.right() - fold, r.top());
-  path.lineTo(r.right(), r.top() + fold);
-  path.lineTo(r.right(), r.bottom());
-  path.lineTo(r.left(), r.bottom());
-  path.closeSubpath();
-  p.setPen(QPen(kInk, 1.4));
-  p.setBrush(kPaper);
-  p.drawPath(path);
-  p.setBrush(QColor(0xD6, 0xE6, 0xF8));
-  QPainterPath corner;
-  corner.moveTo(r.right() - fold, r.top());
-  corner.lineTo(r.right() - fold, r.top() + fold);
-  corner.lineTo(r.right(), r.top() + fold);
-  corner.closeSubpath();
-  p.drawPath(corner);
-}
-
-void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& color, qreal width) {
-  p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.drawLine(from, to);
-  const QPointF d = to - from;
-  const qreal len = std::hypot(d.x(), d.y());
-  if (len <= 0) return;
-  const QPointF u = d / len, n(-u.y(), u.x());
-  const qreal head = width * 2.6;
-  QPolygonF tip;
-  tip << to + u * head * 0.6 << to - u * head + n * head << to - u * head - n * head;
-  p.setBrush(color);
-  p.setPen(Qt::NoPen);
-  p.drawPolygon(tip);
-}
-
-void DrawRule(QPainter& p) {
-  // a clipboard with a ruler of steps rising to the right
-  p.setPen(QPen(kInk, 1.4));
-  p.setBrush(QColor(0xF4, 0xE3, 0xC3));
-  p.drawRoundedRect(QRectF(5, 4, 22, 26), 2, 2);
-  p.setBrush(kPaper);
-  p.drawRect(QRectF(8, 8, 16, 19));
-  p.setBrush(QColor(0x8A, 0x9A, 0xAD));
-  p.drawRoundedRect(QRectF(11, 2, 10, 5), 1.5, 1.5);
-  p.setPen(Qt::NoPen);
-  for (int i = 0; i < 4; ++i) {
-    p.setBrush(i == 2 ? kAmber : kBlue);
-    const qreal h = 4 + i * 3.5;
-    p.drawRect(QRectF(9.5 + i * 3.6, 25.5 - h, 2.8, h));
-  }
-}
-
-void DrawImport(QPainter& p) {
-  Paper(p, QRectF(3, 2, 17, 22));
-  p.setPen(QPen(QColor(0x9D, 0xBC, 0xE0), 1.2));
-  for (int i = 0; i < 4; ++i) p.drawLine(QPointF(6, 9 + i * 3.5), QPointF(16, 9 + i * 3.5));
-  // a tray receiving the rows
-  p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  QPolygonF tray;
-  tray << QPointF(13, 24) << QPointF(13, 30) << QPointF(30, 30) << QPointF(30, 24);
-  p.drawPolyline(tray);
-  Arrow(p, QPointF(24, 6), QPointF(24, 23), kGreen, 2.2);
-}
-
-void DrawCalculate(QPainter& p) {
-  p.setPen(QPen(kInk, 1.4));
-  p.setBrush(QColor(0x5A, 0x6B, 0x80));
-  p.drawRoundedRect(QRectF(6, 2, 20, 28), 3, 3);
-  p.setBrush(QColor(0xC8, 0xF0, 0xD2));
-  p.setPen(Qt::NoPen);
-  p.drawRect(QRectF(9, 5, 14, 6));
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      p.setBrush(r == 2 && c == 2 ? kAmber : QColor(0xEA, 0xF2, 0xFB));
-      p.drawRoundedRect(QRectF(9 + c * 5, 14 + r * 5, 3.6, 3.6), 0.8, 0.8);
-    }
-}
-
-void DrawClear(QPainter& p) {
-  // a waste bin
-  p.setPen(QPen(kInk, 1.4));
-  p.setBrush(QColor(0xDC, 0xE9, 0xF8));
-  QPolygonF bin;
-  bin << QPointF(8, 9) << QPointF(24, 9) << QPointF(22, 30) << QPointF(10, 30);
-  p.drawPolygon(bin);
-  p.setBrush(kRed);
-  p.drawRoundedRect(QRectF(5, 5, 22, 4), 1.5, 1.5);
-  p.drawRect(QRectF(13, 2, 6, 3));
-  p.setPen(QPen(kInk, 1.2));
-  for (int i = 0; i < 3; ++i) p.drawLine(QPointF(12.5 + i * 3.5, 13), QPointF(12.8 + i * 3.2, 27));
-}
-
-void DrawClose(QPainter& p) {
-  // a door left open, an arrow leaving through it
-  p.setPen(QPen(kInk, 1.4));
-  p.setBrush(QColor(0xB9, 0x83, 0x4A));
-  p.drawRect(QRectF(4, 3, 14, 27));
-  p.setBrush(QColor(0xD9, 0xA8, 0x6C));
-  QPolygonF leaf;
-  leaf << QPointF(4, 3) << QPointF(12, 6) << QPointF(12, 30) << QPointF(4, 30);
-  p.drawPolygon(leaf);
-  Arrow(p, QPointF(15, 16.5), QPointF(29, 16.5), kRed, 2.4);
-}
-
-void DrawFilter(QPainter& p) {
-  p.setPen(QPen(kInk, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(kBlue);
-  QPolygonF funnel;
-  funnel << QPointF(3, 5) << QPointF(29, 5) << QPointF(19, 17) << QPointF(19, 28) << QPointF(13, 25) << QPointF(13, 17);
-  p.drawPolygon(funnel);
-}
 } // namespace
-
-QPixmap TPlacementArt::Glyph(TGlyph glyph, int size) {
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 32.0, size / 32.0);
-  switch (glyph) {
-  case TGlyph::Rule: DrawRule(p); break;
-  case TGlyph::Import: DrawImport(p); break;
-  case TGlyph::Calculate: DrawCalculate(p); break;
-  case TGlyph::Clear: DrawClear(p); break;
-  case TGlyph::Close: DrawClose(p); break;
-  case TGlyph::Filter: DrawFilter(p); break;
-  }
-  return pm;
-}
-
-QIcon TPlacementArt::Icon(TGlyph glyph) {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48}) icon.addPixmap(Glyph(glyph, size));
-  return icon;
-}
 
 QPixmap TPlacementArt::WizardSide(int currentStep, int height) {
   const int width = 150;
@@ -163,12 +21,8 @@ QPixmap TPlacementArt::WizardSide(int currentStep, int height) {
   g.setColorAt(1, QColor(0x6F, 0xA6, 0xE0));
   p.fillRect(pm.rect(), g);
 
-  // a staff sheet flowing into the project
-  p.save();
-  p.translate(28, 22);
-  p.scale(3.0, 3.0);
-  DrawImport(p);
-  p.restore();
+  // the import picture of the toolbar, large: a staff sheet flowing into the project
+  p.drawPixmap(QPointF(28, 22), TToolImages::Pixmap(QStringLiteral("table_import"), 96));
 
   QFont title = p.font();
   title.setPixelSize(17);

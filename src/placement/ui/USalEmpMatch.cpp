@@ -1,10 +1,10 @@
 #include "placement/ui/USalEmpMatch.h"
 
 #include "core/UDMSys.h"
-#include "placement/ui/PlacementArt.h"
 #include "placement/ui/UCalcRule.h"
 #include "placement/ui/USalaryColMap.h"
 #include "widgets/DBGrid.h"
+#include "widgets/ToolImages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +31,6 @@ private:
 } // namespace
 
 TfrmSalEmpMatch::TfrmSalEmpMatch(QWidget* owner) : QDialog(owner) {
-  using G = TPlacementArt::TGlyph;
   setObjectName(QStringLiteral("frmSalEmpMatch"));
   setWindowTitle(QStringLiteral("员工薪酬套档"));
   setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
@@ -40,16 +39,16 @@ TfrmSalEmpMatch::TfrmSalEmpMatch(QWidget* owner) : QDialog(owner) {
   tlbMain->setObjectName(QStringLiteral("tlbMain"));
   tlbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   tlbMain->setIconSize(QSize(32, 32));
-  actRule = tlbMain->addAction(TPlacementArt::Icon(G::Rule), QStringLiteral("规则"));
+  actRule = tlbMain->addAction(TToolImages::Icon(QStringLiteral("rule")), QStringLiteral("规则"));
   actRule->setToolTip(QStringLiteral("选择套档规则"));
-  actImport = tlbMain->addAction(TPlacementArt::Icon(G::Import), QStringLiteral("导入"));
+  actImport = tlbMain->addAction(TToolImages::Icon(QStringLiteral("table_import")), QStringLiteral("导入"));
   actImport->setToolTip(QStringLiteral("导入员工薪酬数据"));
-  actCalc = tlbMain->addAction(TPlacementArt::Icon(G::Calculate), QStringLiteral("计算"));
+  actCalc = tlbMain->addAction(TToolImages::Icon(QStringLiteral("calculator")), QStringLiteral("计算"));
   actCalc->setToolTip(QStringLiteral("按套档规则计算套档薪资"));
-  actClear = tlbMain->addAction(TPlacementArt::Icon(G::Clear), QStringLiteral("清空"));
+  actClear = tlbMain->addAction(TToolImages::Icon(QStringLiteral("bin_empty")), QStringLiteral("清空"));
   actClear->setToolTip(QStringLiteral("删除本项目的全部员工薪酬数据"));
   tlbMain->addSeparator();
-  actClose = tlbMain->addAction(TPlacementArt::Icon(G::Close), QStringLiteral("关闭"));
+  actClose = tlbMain->addAction(TToolImages::Icon(QStringLiteral("door_in")), QStringLiteral("关闭"));
 
   lblMatched = new QLabel(QStringLiteral("筛选："), this);
   tscbbMatched = new QComboBox(this);
@@ -58,7 +57,7 @@ TfrmSalEmpMatch::TfrmSalEmpMatch(QWidget* owner) : QDialog(owner) {
   tscbbMatched->addItems({QStringLiteral("全部"), QStringLiteral("已匹配员工"), QStringLiteral("未匹配员工"), QStringLiteral("未套档员工")});
   tscbbMatched->setCurrentIndex(0);
   lblMatched->setBuddy(tscbbMatched);
-  btnFilter = new QPushButton(TPlacementArt::Icon(G::Filter), QStringLiteral("过滤(&F)"), this);
+  btnFilter = new QPushButton(TToolImages::Icon(QStringLiteral("filter")), QStringLiteral("过滤(&F)"), this);
   btnFilter->setObjectName(QStringLiteral("btnFilter"));
   auto* filter = new QHBoxLayout;
   filter->setContentsMargins(8, 4, 8, 4);

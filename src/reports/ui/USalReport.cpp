@@ -3,10 +3,10 @@
 #include "core/UDMSys.h"
 #include "platform/IUiServices.h"
 #include "reports/ui/DBGridExport.h"
-#include "reports/ui/ReportArt.h"
 #include "reports/ui/ReportPrinter.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Skin.h"
+#include "widgets/ToolImages.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -25,7 +25,6 @@ const int kProgressFromPages = 20;
 const QString TfrmSalReport::PageTitle = QStringLiteral("员工薪酬套档结果报表");
 
 TfrmSalReport::TfrmSalReport(QWidget* owner) : QDialog(owner) {
-  using G = TReportArt::TGlyph;
   setObjectName(QStringLiteral("frmSalReport"));
   setWindowTitle(QStringLiteral("薪酬报表"));
   setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
@@ -34,14 +33,14 @@ TfrmSalReport::TfrmSalReport(QWidget* owner) : QDialog(owner) {
   tlbMain->setObjectName(QStringLiteral("tlbMain"));
   tlbMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   tlbMain->setIconSize(QSize(32, 32));
-  actPreview = tlbMain->addAction(TReportArt::Icon(G::Preview), QStringLiteral("预览"));
+  actPreview = tlbMain->addAction(TToolImages::Icon(QStringLiteral("page_preview")), QStringLiteral("预览"));
   actPreview->setToolTip(QStringLiteral("打印预览"));
-  actPrint = tlbMain->addAction(TReportArt::Icon(G::Print), QStringLiteral("打印"));
+  actPrint = tlbMain->addAction(TToolImages::Icon(QStringLiteral("printer")), QStringLiteral("打印"));
   actPrint->setToolTip(QStringLiteral("用默认打印机打印报表"));
-  actExport = tlbMain->addAction(TReportArt::Icon(G::Export), QStringLiteral("导出"));
+  actExport = tlbMain->addAction(TToolImages::Icon(QStringLiteral("export")), QStringLiteral("导出"));
   actExport->setToolTip(QStringLiteral("导出为 CSV、Excel、网页、RTF 或文本文件"));
   tlbMain->addSeparator();
-  actClose = tlbMain->addAction(TReportArt::Icon(G::Close), QStringLiteral("关闭"));
+  actClose = tlbMain->addAction(TToolImages::Icon(QStringLiteral("door_in")), QStringLiteral("关闭"));
 
   // no column definitions: the columns follow the report query's fields
   dbgrdhReport = new TDBGrid(this);

@@ -2,11 +2,11 @@
 
 #include "core/UDMSys.h"
 #include "platform/IUiServices.h"
-#include "salary_standard/ui/SalStdArtwork.h"
 #include "salary_standard/ui/SalStdGrid.h"
 #include "salary_standard/ui/USalStdCalc.h"
 #include "salary_standard/ui/USalStdCurve.h"
 #include "salary_standard/ui/USalStdImport.h"
+#include "widgets/ToolImages.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -39,7 +39,7 @@ TfrmSalStd::TfrmSalStd(QWidget* owner) : QDialog(owner) {
     auto* b = new QToolButton(this);
     b->setObjectName(name);
     b->setText(caption);
-    b->setIcon(TSalStdArtwork::ToolIcon(image));
+    b->setIcon(TToolImages::Icon(image));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tlbSalStd->addWidget(b);
     return b;
