@@ -1,5 +1,6 @@
 // Opening the database and bringing its schema up to the delivered scripts.
 #include "core/Exceptions.h"
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "platform/IUiServices.h"
@@ -41,6 +42,23 @@ QString Trimmed(const QString& s) {
   while (b < e && s[b].unicode() <= ' ') ++b;
   while (e > b && s[e - 1].unicode() <= ' ') --e;
   return s.mid(b, e - b);
+}
+
+// A script's statements, and the statement that registers it when there is one, as one unit:
+// all of them or none (a savepoint when the caller already holds a transaction). A failure is
+// logged under the context and gives false.
+bool RunScriptUnit(TConnection& connection, const QStringList& statements, const QString& registration, const QString& context) {
+  try {
+    TTransactionScope unit(connection, QStringLiteral("run_script"));
+    for (const QString& s : statements)
+      if (!Trimmed(s).isEmpty()) connection.ExecSQL(s);
+    if (!registration.isEmpty()) connection.ExecSQL(registration);
+    unit.Commit();
+    return true;
+  } catch (const std::exception& e) {
+    Logger.LogException(&e, context);
+    return false;
+  }
 }
 } // namespace
 
@@ -234,24 +252,7 @@ bool TDMSys::ApplySchemaScript(const QString& fileName) {
     Logger.LogException(&e, QStringLiteral("读取建库脚本"));
     return false;
   }
-  const bool started = !FDConn.InTransaction();
-  try {
-    if (started) FDConn.StartTransaction();
-    for (const QString& s : std::as_const(statements))
-      if (!Trimmed(s).isEmpty()) FDConn.ExecSQL(s);
-    if (started) FDConn.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    if (started) {
-      try {
-        FDConn.Rollback();
-      } catch (...) {
-        // the failed statement is what gets reported; a failing rollback adds nothing to it
-      }
-    }
-    Logger.LogException(&e, QStringLiteral("执行建库脚本 ") + fileName);
-    return false;
-  }
+  return RunScriptUnit(FDConn, statements, QString(), QStringLiteral("执行建库脚本 ") + fileName);
 }
 
 bool TDMSys::ApplyMigrationScript(const QString& fileName, int version, const QString& scriptName) {
@@ -267,27 +268,11 @@ bool TDMSys::ApplyMigrationScript(const QString& fileName, int version, const QS
     Logger.LogException(&e, QStringLiteral("读取迁移脚本 ") + fileName);
     return false;
   }
-  const bool started = !FDConn.InTransaction();
-  try {
-    if (started) FDConn.StartTransaction();
-    for (const QString& s : std::as_const(statements))
-      if (!Trimmed(s).isEmpty()) FDConn.ExecSQL(s);
-    FDConn.ExecSQL(QStringLiteral("INSERT INTO db_migrations (version, name, applied_at) VALUES (") + QString::number(version) + ", '" +
-                   QuotedStr(scriptName) + "', datetime('now', 'localtime'))");
-    if (started) FDConn.Commit();
-    Logger.InfoFmt(QStringLiteral("迁移脚本执行完成: %s"), QFileInfo(fileName).fileName());
-    return true;
-  } catch (const std::exception& e) {
-    if (started) {
-      try {
-        FDConn.Rollback();
-      } catch (...) {
-        // the failed statement is what gets reported; a failing rollback adds nothing to it
-      }
-    }
-    Logger.LogException(&e, QStringLiteral("执行迁移脚本 ") + fileName);
-    return false;
-  }
+  const QString registration = QStringLiteral("INSERT INTO db_migrations (version, name, applied_at) VALUES (") + QString::number(version) + ", '" +
+                               QuotedStr(scriptName) + "', datetime('now', 'localtime'))";
+  if (!RunScriptUnit(FDConn, statements, registration, QStringLiteral("执行迁移脚本 ") + fileName)) return false;
+  Logger.InfoFmt(QStringLiteral("迁移脚本执行完成: %s"), QFileInfo(fileName).fileName());
+  return true;
 }
 
 int TDMSys::SplitSQLScript(const QString& text, QStringList& list) {
