@@ -1,4 +1,5 @@
 #pragma once
+#include "ModalWatch.h"
 #include "TestSupport.h"
 
 #include "core/UDMSys.h"
@@ -31,34 +32,6 @@ protected:
   TDMSys dm{&ui};
 };
 
-// Runs fn on the modal window of type T once it is up (a window's exec() does not return until
-// it closes). The watch ends with the returned object, so none outlives its test; *watch tells
-// whether the window ever came up.
-class TModalWatch {
-public:
-  template <typename T> static std::unique_ptr<TModalWatch> For(std::function<void(T*)> fn) {
-    auto watch = std::unique_ptr<TModalWatch>(new TModalWatch);
-    TModalWatch* w = watch.get();
-    QObject::connect(&w->FTimer, &QTimer::timeout, [w, fn] {
-      if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-        w->FTimer.stop();
-        w->FSeen = true;
-        fn(window);
-      } else if (++w->FTries > 200) {
-        w->FTimer.stop();
-      }
-    });
-    w->FTimer.start(10);
-    return watch;
-  }
-  bool operator*() const { return FSeen; }
-
-private:
-  TModalWatch() = default;
-  QTimer FTimer;
-  int FTries = 0;
-  bool FSeen = false;
-};
 
 template <typename T> std::unique_ptr<TModalWatch> WhenModal(std::function<void(T*)> fn) { return TModalWatch::For<T>(fn); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ModalWatch.h"
 #include "TestSupport.h"
 
 #include "core/UDMSys.h"
@@ -32,30 +33,3 @@ protected:
   QString projectId;
 };
 
-// Runs fn on the modal window of type T once it is up, since exec() returns only when it closes.
-// The watch stops with the returned object; Seen() tells whether the window ever came up.
-class TModalWatch {
-public:
-  template <typename T> static std::unique_ptr<TModalWatch> For(std::function<void(T*)> fn) {
-    std::unique_ptr<TModalWatch> watch(new TModalWatch);
-    TModalWatch* w = watch.get();
-    QObject::connect(&w->FTimer, &QTimer::timeout, [w, fn] {
-      if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-        w->FTimer.stop();
-        w->FSeen = true;
-        fn(window);
-      } else if (++w->FTries > 300) {
-        w->FTimer.stop();
-      }
-    });
-    w->FTimer.start(10);
-    return watch;
-  }
-  bool Seen() const { return FSeen; }
-
-private:
-  TModalWatch() = default;
-  QTimer FTimer;
-  int FTries = 0;
-  bool FSeen = false;
-};
