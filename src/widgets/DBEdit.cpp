@@ -22,9 +22,23 @@ void TDBEdit::UpdateRecord() {
   FLink.Store(text());
 }
 
+// Text typed into a number or date field waits for the edit to be left. Meanwhile another
+// control may store its own field of the same row, which refreshes every control bound to it:
+// the typed text stays as long as the row is still being edited, is the same row, and this
+// field's stored value has not changed under it.
+bool TDBEdit::KeepsTypedText() const {
+  const TDataSet* ds = FLink.DataSet();
+  if (!FPending || !ds) return false;
+  const bool editing = ds->State() == TDataSetState::dsEdit || ds->State() == TDataSetState::dsInsert;
+  return editing && ds->RecNo() == FShownRow && FLink.Text() == FShownText;
+}
+
 void TDBEdit::Refresh() {
+  if (KeepsTypedText()) return;
   FRefreshing = true;
   FPending = false;
-  setText(FLink.Text());
+  FShownText = FLink.Text();
+  FShownRow = FLink.DataSet() ? FLink.DataSet()->RecNo() : -1;
+  setText(FShownText);
   FRefreshing = false;
 }

@@ -16,7 +16,10 @@ public:
 
 private:
   void Refresh();
+  bool KeepsTypedText() const;
   TFieldDataLink FLink;
   bool FRefreshing = false;
-  bool FPending = false;
+  bool FPending = false; // typed into a field that is stored when the edit is left
+  QString FShownText;    // the stored text last shown, and its row
+  int FShownRow = -1;
 };

@@ -331,7 +331,8 @@ QPixmap TToolImages::Pixmap(const QString& name, int size) {
 QIcon TToolImages::Icon(const QString& name) {
   if (!Find(name)) return QIcon();
   QIcon icon;
-  for (int size : {16, 24, 32, 48}) icon.addPixmap(Pixmap(name, size));
+  // 20 is the salary standard toolbar's size; a picture drawn for it stays sharp there
+  for (int size : {16, 20, 24, 32, 48}) icon.addPixmap(Pixmap(name, size));
   return icon;
 }
 

@@ -209,6 +209,32 @@ TEST_F(WidgetLayer, FieldControlsShowAndStoreTheCurrentRow) {
   dm.FDQryProject.Cancel();
 }
 
+// A number is stored when its edit is left; storing another field of the row meanwhile keeps the
+// typed number, while cancelling the row or moving to another one discards it.
+TEST_F(WidgetLayer, TypedNumberSurvivesAnotherFieldBeingStored) {
+  dm.PrjOperation(5);
+  TDBEdit name, levels;
+  name.Bind(&dm.dsProject, "project_name");
+  levels.Bind(&dm.dsProject, "levels");
+  const QString storedLevels = levels.text();
+  ASSERT_NE(storedLevels, "9");
+  levels.setText("9");
+  emit levels.textEdited("9");
+  emit name.textEdited("新名称");
+  EXPECT_EQ(levels.text(), "9") << "the typed number is kept";
+  emit levels.editingFinished();
+  EXPECT_EQ(dm.FDQryProject.FieldByName("levels").AsString(), "9");
+  EXPECT_EQ(dm.FDQryProject.FieldByName("project_name").AsString(), "新名称");
+
+  levels.setText("11");
+  emit levels.textEdited("11");
+  dm.FDQryProject.Cancel();
+  EXPECT_EQ(levels.text(), storedLevels) << "a cancelled row shows its stored values";
+  emit levels.editingFinished();
+  EXPECT_EQ(dm.FDQryProject.FieldByName("levels").AsString(), storedLevels);
+  EXPECT_EQ(dm.FDQryProject.State(), TDataSetState::dsBrowse);
+}
+
 TEST_F(WidgetLayer, AHundredThousandRowsAreShownWithoutCopying) {
   TDataSet big(&dm.FDConn, "big");
   big.SQL = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) SELECT i AS id, 'staff' || i AS name FROM n";
