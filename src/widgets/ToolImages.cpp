@@ -1,5 +1,8 @@
 #include "widgets/ToolImages.h"
 
+#include <QToolBar>
+#include <QToolButton>
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -340,4 +343,15 @@ QStringList TToolImages::Names() {
   QStringList names;
   for (const TItem& item : kItems) names << QString::fromLatin1(item.Name);
   return names;
+}
+
+QToolButton* TToolImages::AddToolButton(QToolBar* bar, const QString& objectName, const QString& caption, const QString& image) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(objectName);
+  button->setText(caption);
+  button->setIcon(Icon(image));
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setIconSize(bar->iconSize());
+  bar->addWidget(button);
+  return button;
 }

@@ -22,17 +22,6 @@ public:
     return QStyledItemDelegate::displayText(text, locale);
   }
 };
-
-QToolButton* ToolButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon) {
-  auto* button = new QToolButton(bar);
-  button->setObjectName(name);
-  button->setText(text);
-  button->setIcon(icon);
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setIconSize(QSize(24, 24));
-  bar->addWidget(button);
-  return button;
-}
 } // namespace
 
 TfrmPLMatrix::TfrmPLMatrix(QWidget* owner) : QDialog(owner) {
@@ -42,8 +31,9 @@ TfrmPLMatrix::TfrmPLMatrix(QWidget* owner) : QDialog(owner) {
 
   sToolBar = new QToolBar(this);
   sToolBar->setObjectName(QStringLiteral("sToolBar"));
-  btnExport = ToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出"), TToolImages::Icon(QStringLiteral("export")));
-  btnExit = ToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), TToolImages::Icon(QStringLiteral("door_in")));
+  sToolBar->setIconSize(QSize(24, 24));
+  btnExport = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出"), QStringLiteral("export"));
+  btnExit = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), QStringLiteral("door_in"));
 
   AdvStrGrdMatrix = new TStringGrid(this);
   AdvStrGrdMatrix->setObjectName(QStringLiteral("AdvStrGrdMatrix"));

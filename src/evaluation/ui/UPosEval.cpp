@@ -22,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton* ToolButton(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon) {
-  auto* button = new QToolButton(bar);
-  button->setObjectName(name);
-  button->setText(text);
-  button->setIcon(icon);
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setIconSize(QSize(24, 24));
-  bar->addWidget(button);
-  return button;
-}
-
 QLabel* Caption(const QString& text, QWidget* parent, QWidget* buddy) {
   auto* label = new QLabel(text, parent);
   label->setBuddy(buddy);
@@ -55,12 +44,13 @@ TfrmPosEval::TfrmPosEval(QWidget* owner) : QDialog(owner) {
 
   sToolBar = new QToolBar(this);
   sToolBar->setObjectName(QStringLiteral("sToolBar"));
-  btnDelPosting = ToolButton(sToolBar, QStringLiteral("btnDelPosting"), QStringLiteral("删除(&R)"), TToolImages::Icon(QStringLiteral("cancel")));
-  btnCalcPosition = ToolButton(sToolBar, QStringLiteral("btnCalcPosition"), QStringLiteral("计算(&C)"), TToolImages::Icon(QStringLiteral("calculator")));
-  btnMatrix = ToolButton(sToolBar, QStringLiteral("btnMatrix"), QStringLiteral("矩阵(&M)"), TToolImages::Icon(QStringLiteral("matrix")));
-  btnExport = ToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出(&E)"), TToolImages::Icon(QStringLiteral("export")));
-  btnPERefresh = ToolButton(sToolBar, QStringLiteral("btnPERefresh"), QStringLiteral("刷新(&F)"), TToolImages::Icon(QStringLiteral("refresh")));
-  btnExit = ToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), TToolImages::Icon(QStringLiteral("door_in")));
+  sToolBar->setIconSize(QSize(24, 24));
+  btnDelPosting = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnDelPosting"), QStringLiteral("删除(&R)"), QStringLiteral("cancel"));
+  btnCalcPosition = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnCalcPosition"), QStringLiteral("计算(&C)"), QStringLiteral("calculator"));
+  btnMatrix = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnMatrix"), QStringLiteral("矩阵(&M)"), QStringLiteral("matrix"));
+  btnExport = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnExport"), QStringLiteral("导出(&E)"), QStringLiteral("export"));
+  btnPERefresh = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnPERefresh"), QStringLiteral("刷新(&F)"), QStringLiteral("refresh"));
+  btnExit = TToolImages::AddToolButton(sToolBar, QStringLiteral("btnExit"), QStringLiteral("关闭"), QStringLiteral("door_in"));
 
   // ---- the organisation size, bound to the current project's row ----
   TDataSource* project = &DMSys->dsProject;

@@ -36,13 +36,7 @@ TfrmSalStd::TfrmSalStd(QWidget* owner) : QDialog(owner) {
   tlbSalStd->setIconSize(QSize(20, 20));
   tlbSalStd->setMovable(false);
   auto tool = [this](const QString& caption, const QString& name, const QString& image) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setIcon(TToolImages::Icon(image));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tlbSalStd->addWidget(b);
-    return b;
+    return TToolImages::AddToolButton(tlbSalStd, name, caption, image);
   };
   btnExport = tool(QStringLiteral("计算"), QStringLiteral("btnExport"), QStringLiteral("calculator"));
   btnImport = tool(QStringLiteral("导入"), QStringLiteral("btnImport"), QStringLiteral("table_import"));
