@@ -1,6 +1,8 @@
-// Not a check: pictures of the evaluation windows for a person to look at. Run under a display:
-//   TAVRO_SHOT_DIR=/tmp/shots xvfb-run -a -s "-screen 0 1400x900x24" \
-//     ./tavro_ui_evaluation_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshots*'
+// Pictures of the evaluation windows on a small sample project, for a person to look at (not a
+// test: ctest never runs it). Under a display, with the platform plugin that draws on it:
+//   TAVRO_SHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x900x24" \
+//     build/tools/tavro-eval-screens
+// Each window is saved twice in TAVRO_SHOT_DIR (default "shots"): grabbed, and the whole screen.
 #include "EvalUiFixture.h"
 
 #include "evaluation/ui/UCurrConvert.h"
@@ -15,19 +17,23 @@
 #include <QToolButton>
 
 namespace {
+QString ShotDir() {
+  const QString dir = qEnvironmentVariable("TAVRO_SHOT_DIR");
+  return dir.isEmpty() ? QStringLiteral("shots") : dir;
+}
+
 class EvalScreens : public EvalUiFixture {
 protected:
   void Shoot(QWidget* window, const QString& name) {
     Settle(600);
-    const QString dirName = qEnvironmentVariable("TAVRO_SHOT_DIR");
+    const QString dirName = ShotDir();
     window->grab().save(dirName + "/" + name + "-grab.png");
     QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dirName + "/" + name + ".png"});
   }
 };
 
-TEST_F(EvalScreens, DISABLED_Screenshots) {
-  if (qEnvironmentVariable("TAVRO_SHOT_DIR").isEmpty()) GTEST_SKIP() << "TAVRO_SHOT_DIR not set";
-  QDir().mkpath(qEnvironmentVariable("TAVRO_SHOT_DIR"));
+TEST_F(EvalScreens, Screenshots) {
+  QDir().mkpath(ShotDir());
   TSkin::Apply(*qApp);
   const qint64 project = AddProject(QStringLiteral("华东精密制造有限公司"), true, 2);
   const QStringList depts = {"总经理办公室", "财务部", "人力资源部", "生产制造部", "市场营销部", "研发中心"};
