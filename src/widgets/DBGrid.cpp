@@ -186,6 +186,25 @@ int TDBGrid::NextVisibleColumn(int after) const {
   return -1;
 }
 
+QList<int> TDBGrid::ShownColumns() const {
+  QList<int> columns;
+  const QHeaderView* header = horizontalHeader();
+  for (int v = 0; v < ColumnCount(); ++v) {
+    const int logical = header->logicalIndex(v);
+    if (logical >= 0 && !isColumnHidden(logical) && Column(logical).Visible) columns << logical;
+  }
+  return columns;
+}
+
+bool TDBGrid::ColumnIsNumeric(int index) const {
+  if (Column(index).HasKeys()) return false;
+  const int f = FModel->FieldIndexOf(index);
+  TDataSet* ds = DataSet();
+  if (f < 0 || !ds) return false;
+  const TFieldType t = ds->FieldDef(f).Type;
+  return t == TFieldType::ftInteger || t == TFieldType::ftFloat;
+}
+
 bool TDBGrid::CanAppend() const {
   TDataSet* ds = DataSet();
   return AllowAppend && !FReadOnly && ds && ds->Active();

@@ -36,6 +36,10 @@ public:
   void ClearColumns();
   void ColumnsChanged();
   void SetColumnVisible(int index, bool visible);
+  // The shown columns in the order the user sees them (columns may have been moved).
+  QList<int> ShownColumns() const;
+  // Whether a column's field holds numbers (a column showing the texts of a key list does not).
+  bool ColumnIsNumeric(int index) const;
 
   // Behaviour.
   bool ReadOnly() const;
