@@ -3,7 +3,6 @@
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetTableModel.h"
 
-
 TGridExportSource::TGridExportSource(TDBGrid* grid) : FGrid(grid), FColumns(grid->ShownColumns()), FRows(grid->SelectedRows()) {}
 
 int TGridExportSource::ColumnCount() const { return int(FColumns.size()); }

@@ -3,7 +3,6 @@
 #include "widgets/DBGrid.h"
 #include "widgets/DataSetTableModel.h"
 
-
 TDBGridExport::TDBGridExport(TDBGrid* grid) : FGrid(grid) { ReadColumns(); }
 
 void TDBGridExport::ReadColumns() { FColumns = FGrid->ShownColumns(); }
