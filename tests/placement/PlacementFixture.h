@@ -30,18 +30,7 @@ protected:
   void Exec(const QString& sql) { DM->FDConn.ExecSQL(sql); }
 
   // Rows joined by ";", columns by "|", NULL as empty.
-  QString Query(const QString& sql) {
-    TDataSet q(&DM->FDConn);
-    q.SQL = sql;
-    q.Open();
-    QStringList rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList cols;
-      for (int i = 0; i < q.FieldCount(); ++i) cols << q.Fields(i).AsString();
-      rows << cols.join('|');
-    }
-    return rows.join(';');
-  }
+  QString Query(const QString& sql) { return QueryRows(DM->FDConn, sql); }
 
   void AddProject(int id, int levels = 5, const QString& rule = QStringLiteral("2")) {
     Exec(QStringLiteral("insert into tavro_projects(id,project_name,levels,compute_model,hide,created_at) values(%1,'项目%1',%2,%3,0,"

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "core/DataSet.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -54,6 +56,19 @@ void WriteAll(const QString& file, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(file).absolutePath());
   QFile f(file);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+QString QueryRows(TConnection& connection, const QString& sql) {
+  TDataSet q(&connection);
+  q.SQL = sql;
+  q.Open();
+  QStringList rows;
+  for (q.First(); !q.Eof(); q.Next()) {
+    QStringList cols;
+    for (int i = 0; i < q.FieldCount(); ++i) cols << q.Fields(i).AsString();
+    rows << cols.join('|');
+  }
+  return rows.join(';');
 }
 
 int main(int argc, char** argv) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+class TConnection;
+
 // A temporary data folder for one test: TAVRO_DATA_DIR points at it while the object lives.
 class TTempDataDir {
 public:
@@ -20,3 +22,5 @@ private:
 QString SourcePath(const QString& relative);
 QByteArray ReadAll(const QString& file);
 void WriteAll(const QString& file, const QByteArray& bytes);
+// The rows a statement reads, joined by ";", columns by "|", NULL as empty.
+QString QueryRows(TConnection& connection, const QString& sql);

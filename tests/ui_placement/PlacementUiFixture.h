@@ -65,18 +65,7 @@ protected:
 
   void Exec(const QString& sql) { dm.FDConn.ExecSQL(sql); }
   // Rows joined by ";", columns by "|", NULL as empty.
-  QString Query(const QString& sql) {
-    TDataSet q(&dm.FDConn);
-    q.SQL = sql;
-    q.Open();
-    QStringList rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-      QStringList cols;
-      for (int i = 0; i < q.FieldCount(); ++i) cols << q.Fields(i).AsString();
-      rows << cols.join('|');
-    }
-    return rows.join(';');
-  }
+  QString Query(const QString& sql) { return QueryRows(dm.FDConn, sql); }
   QString Fixture(const QString& name) { return SourcePath(QStringLiteral("tests/data/placement/") + name); }
   // A file of this test's own, written into the temporary data folder.
   QString TempFile(const QString& name, const QByteArray& bytes) {
