@@ -152,13 +152,9 @@ bool TDMSys::InitEmptyDatabase() {
   ListScriptVersions(versions);
   // the schema and its register go in together: a start killed between them would leave tables
   // that the next start takes for a database without any registered migration
-  const bool started = !FDConn.InTransaction();
-  if (started) FDConn.StartTransaction();
-  try {
-    if (!ApplySchemaScript(file)) {
-      if (started) FDConn.Rollback();
-      return false;
-    }
+  {
+    TTransactionScope transaction(FDConn, QStringLiteral("init_empty_database"));
+    if (!ApplySchemaScript(file)) return false;
     for (const QString& v : versions) {
       RunSQL(&FDQryTemp,
              QStringLiteral("INSERT OR IGNORE INTO db_migrations (version, name, applied_at) VALUES (") + QString::number(v.toInt()) + ", '" +
@@ -166,16 +162,7 @@ bool TDMSys::InitEmptyDatabase() {
              false);
       Logger.InfoFmt(QStringLiteral("登记初始迁移: %s"), v);
     }
-    if (started) FDConn.Commit();
-  } catch (...) {
-    if (started) {
-      try {
-        FDConn.Rollback();
-      } catch (...) {
-        // the failed statement is what gets reported; a failing rollback adds nothing to it
-      }
-    }
-    throw;
+    transaction.Commit();
   }
   Logger.InfoFmt(QStringLiteral("空库初始化完成，共登记 %d 个迁移"), int(versions.size()));
   return true;

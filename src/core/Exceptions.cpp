@@ -1,6 +1,7 @@
 #include "core/Exceptions.h"
 
-#include <cxxabi.h>
+#include "platform/Platform.h"
+
 #include <cstdlib>
 #include <typeinfo>
 
@@ -41,11 +42,7 @@ QString EConvertError::ClassName() const { return QStringLiteral("EConvertError"
 
 QString ExceptionClassName(const std::exception& e) {
   if (auto* own = dynamic_cast<const Exception*>(&e)) return own->ClassName();
-  int status = 0;
-  char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-  const QString result = QString::fromLatin1(status == 0 && name ? name : typeid(e).name());
-  std::free(name);
-  return result;
+  return Platform::DemangledTypeName(typeid(e).name());
 }
 
 QString ExceptionMessage(const std::exception& e) {

@@ -6,8 +6,10 @@
 
 #include <exception>
 
-TTransactionScope::TTransactionScope(TConnection& connection, const QString& savepointName)
-    : FConnection(connection), FName(savepointName), FNested(connection.InTransaction()) {
+TTransactionScope::TTransactionScope(TConnection& connection, const QString& savepointName, const QString& rollbackContext)
+    : FConnection(connection), FName(savepointName),
+      FRollbackContext(rollbackContext.isEmpty() ? QStringLiteral("回滚 ") + savepointName : rollbackContext),
+      FNested(connection.InTransaction()) {
   if (FNested)
     FConnection.Savepoint(FName);
   else
@@ -39,7 +41,7 @@ void TTransactionScope::Rollback() {
       FConnection.Rollback();
   } catch (const std::exception& e) {
     // the failure that led here is what gets reported; the engine ends a transaction it cannot keep
-    Logger.LogException(&e, QStringLiteral("回滚 ") + FName);
+    Logger.LogException(&e, FRollbackContext);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class IUiServices;
 class IUpdateChecker;
@@ -75,6 +76,11 @@ public:
   static QString QuotedStr(const QString& text);
 
   // ---- the current project ----
+  // The current project's id as it goes into a statement: a whole number above 0. ProjectKey()
+  // raises NoProjectMessage() when no such project is open; TryProjectKey says so instead.
+  QString ProjectKey() const;
+  bool TryProjectKey(qint64* Key) const;
+  static QString NoProjectMessage();
   QString ProjectID;
   QString ProjectName;
   bool IPEEnable = false;
@@ -194,6 +200,17 @@ public:
   // write, before the result message (empty: reload and refill here). Returns the number of
   // records updated, -1 when nothing was saved.
   int SaveSalStdGrid(IStringGrid* Grid, int Levels, const std::function<void()>& AfterSave = {});
+  // The save's steps: the typed rows checked against the project's grade range and the stored
+  // records (the first problem's message, empty when all is well), and the changed amounts
+  // written in one transaction (raises on failure, nothing kept); returns how many changed.
+  struct TSalStdGridRow {
+    int Grade = 0;
+    std::vector<double> Salary;
+  };
+  QString ReadSalStdGrid(const IStringGrid* Grid, int Levels, IProgress* Progress, std::vector<TSalStdGridRow>& Rows);
+  int WriteSalStdGrid(const std::vector<TSalStdGridRow>& Rows, int Levels, IProgress* Progress);
+  // the (grade, step) cell of the rows a stored record stands for; -1 outside them
+  static qint64 SalStdGridCell(const std::vector<TSalStdGridRow>& Rows, int Levels, qint64 Grade, qint64 Level);
   // CSV import (SalaryStandardImportOps.cpp): ImportSalStd returns 0-8 and shows nothing.
   quint8 ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol);
   static void SplitCsvLine(const QString& Line, QStringList& Fields);
@@ -271,6 +288,11 @@ public:
   using TCalcSkipRowArray = std::vector<TCalcSkipRow>;
   // Returns the number placed; null AProgress opens the shared progress window. Shows its own messages.
   int CalcStaffSal(IProgress* AProgress = nullptr);
+  // The run's three steps: the checks (the rule, or 0 after the refusal was shown), the placement
+  // in one transaction (raises on failure, nothing kept), and the skip report.
+  int CheckCalcStaffSal(int* Candidates);
+  int WriteStaffPlacement(int Rule, IProgress* AProgress, TCalcSkipRowArray& Skips);
+  void ReportStaffPlacement(int Placed, const TCalcSkipRowArray& Skips);
   static QString CalcRuleName(int RuleID);
   int LoadCalcStaffRows(TCalcStaffRowArray& Rows);
   TDoubleArray LoadGradeAmounts(int Grade, int Levels);
@@ -287,7 +309,8 @@ public:
   QString LoadCalcRuleName(int RuleID);
   // Toolbar actions with their questions and messages: false/-1 when refused or declined.
   bool CheckCalcRuleChosen();
-  int RecalcStaffSal();
+  // AfterCalc (the window's reload) runs after the run, before its count message.
+  int RecalcStaffSal(const std::function<void()>& AfterCalc = {});
   bool ClearStaffSal();
   int CurrentCalcRule(); // the project row's rule id, 0 when none
   void SetCalcRule(int RuleID);

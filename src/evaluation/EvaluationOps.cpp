@@ -1,10 +1,12 @@
 // Position evaluation: the organisation size level, the scoring and grading of positions, the
 // evaluation window's actions and the position/grade matrix.
+#include "core/ControlsDetached.h"
 #include "core/Exceptions.h"
 #include "core/IComboItems.h"
 #include "core/IDataGrid.h"
 #include "core/IStringGrid.h"
 #include "core/MemoryControls.h"
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "evaluation/EvalRules.h"
@@ -30,14 +32,6 @@ const QString kMatrixSheet = QStringLiteral("职位职级矩阵");
 const int kXlsMaxColumns = 256;
 const QStringList kRequiredRatings = {"impact", "contribution", "communication", "frame", "innovation",
                                       "complexity", "knowledge", "team", "breadth"};
-
-// The current project's id as it goes into a statement: a validated whole number.
-QString ProjectKey(const TDMSys& dm) {
-  bool ok = false;
-  const qint64 id = dm.ProjectID.trimmed().toLongLong(&ok);
-  if (!ok) throw Exception(QStringLiteral("当前没有打开的项目"));
-  return QString::number(id);
-}
 
 QString Num(qint64 v) { return QString::number(v); }
 
@@ -72,18 +66,6 @@ bool GroupPoints(TDMSys& dm, const QString& valueField, const QString& dataType,
 
 bool Editing(const TDataSet& ds) { return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert; }
 
-// Re-attaches the controls however the loop ends.
-class TControlsDetached {
-public:
-  explicit TControlsDetached(TDataSet& ds) : FDs(ds) { FDs.DisableControls(); }
-  ~TControlsDetached() { FDs.EnableControls(); }
-  TControlsDetached(const TControlsDetached&) = delete;
-  TControlsDetached& operator=(const TControlsDetached&) = delete;
-
-private:
-  TDataSet& FDs;
-};
-
 // The matrix as written to a file: the header row gives the titles and each cell its names on
 // one line, "A/B" rather than one name a line as the window shows them.
 TExportTable MatrixTable(IStringGrid* grid) {
@@ -109,7 +91,7 @@ TExportTable MatrixTable(IStringGrid* grid) {
 
 int TDMSys::LoadPosEvalData() {
   RunSQL(&FDQryPostion,
-         "Select * From tavro_positions Where dept_id in (Select id From tavro_depts Where project_id=" + ProjectKey(*this) +
+         "Select * From tavro_positions Where dept_id in (Select id From tavro_depts Where project_id=" + ProjectKey() +
              ") Order By sal_grade DESC",
          true);
   return FDQryPostion.RecordCount();
@@ -119,7 +101,7 @@ void TDMSys::InitPosEvalCtrl(IDataGrid* Grid, IComboItems* OrgClassCombo) {
   if (Grid) {
     const int column = TPosEvalColumns::DeptColumn;
     Grid->ClearColumnLists(column);
-    FillColumnLists("Select id,dept_name From tavro_depts Where project_id=" + ProjectKey(*this), Grid, column, QStringLiteral("id"),
+    FillColumnLists("Select id,dept_name From tavro_depts Where project_id=" + ProjectKey(), Grid, column, QStringLiteral("id"),
                     QStringLiteral("dept_name"));
     Grid->SetColumnLeftAligned(column);
   }
@@ -262,8 +244,7 @@ quint8 TDMSys::CalcAllPos_IPE(int& UpdateCount, int& FailedCount) {
   if (FDQryProject.FieldByName(QStringLiteral("org_size")).AsInteger() == 0) return 2;
 
   // every row is posted as it is scored; one transaction keeps the whole run one write
-  const bool ownTransaction = !FDConn.InTransaction();
-  if (ownTransaction) FDConn.StartTransaction();
+  TTransactionScope transaction(FDConn, QStringLiteral("calc_all_pos"));
   try {
     {
       std::unique_ptr<IProgress> progress = UI()->ShowProgress();
@@ -290,7 +271,7 @@ quint8 TDMSys::CalcAllPos_IPE(int& UpdateCount, int& FailedCount) {
 
     RunSQL(&FDQryTemp,
            "Select Min(P.sal_grade) MinGrade,Max(P.sal_grade) MaxGrade From tavro_positions P,tavro_depts D Where P.dept_id=D.id And D.project_id=" +
-               ProjectKey(*this),
+               ProjectKey(),
            true);
     FDQryTemp.First();
     if (!FDQryTemp.FieldByName(QStringLiteral("MinGrade")).IsNull()) {
@@ -301,10 +282,10 @@ quint8 TDMSys::CalcAllPos_IPE(int& UpdateCount, int& FailedCount) {
       FDQryProject.FieldByName(QStringLiteral("end_grade")).SetValue(maxGrade);
       FDQryProject.Post();
     }
-    if (ownTransaction) FDConn.Commit();
+    transaction.Commit();
   } catch (const std::exception& e) {
     Logger.LogException(&e, QStringLiteral("重新计算职级"));
-    if (ownTransaction) FDConn.Rollback();
+    transaction.Rollback();
     // the rows in memory carry scores the rollback took back: show what the database holds
     if (FDQryPostion.State() != TDataSetState::dsInactive) FDQryPostion.Cancel();
     try {
@@ -401,7 +382,7 @@ void TDMSys::FillPosEvalExport(TDataSetExportSource* Source) {
 // ---- the position/grade matrix ----
 
 bool TDMSys::LoadPLMatrix(IStringGrid* Grid) {
-  const QString project = ProjectKey(*this);
+  const QString project = ProjectKey();
   // a fresh grid: one header row and one empty department column
   Grid->SetSize(0, 0);
   Grid->SetSize(2, 1);
@@ -509,7 +490,7 @@ void TDMSys::SavePLMatrix(IStringGrid* Grid, const QString& FileName, bool Forma
 // ---- positions from a file (tavro-cli) ----
 
 int TDMSys::ImportPositions(const QString& FileName, int* Updated, int* NewDepts) {
-  const QString project = ProjectKey(*this);
+  const QString project = ProjectKey();
   QList<TPositionCsvReader::TRow> rows;
   QString error;
   if (!TPositionCsvReader::Parse(ReadTextFileAuto(FileName), &rows, &error)) throw Exception(error);
@@ -538,8 +519,7 @@ int TDMSys::ImportPositions(const QString& FileName, int* Updated, int* NewDepts
       "UPDATE tavro_positions SET pos_name = ?, impact = ?, contribution = ?, communication = ?, frame = ?, innovation = ?, complexity = ?, "
       "knowledge = ?, team = ?, breadth = ?, fatalness = ?, environment = ?, sal_grade = COALESCE(?, sal_grade) WHERE id = ?");
   int inserted = 0, updated = 0, newDepts = 0;
-  const bool ownTransaction = !FDConn.InTransaction();
-  if (ownTransaction) FDConn.StartTransaction();
+  TTransactionScope transaction(FDConn, QStringLiteral("import_positions"));
   try {
     for (const TPositionCsvReader::TRow& row : rows) {
       const QString dk = deptKey(row.DeptCode, row.DeptName);
@@ -569,10 +549,10 @@ int TDMSys::ImportPositions(const QString& FileName, int* Updated, int* NewDepts
         ++inserted;
       }
     }
-    if (ownTransaction) FDConn.Commit();
+    transaction.Commit();
   } catch (const std::exception& e) {
     Logger.LogException(&e, QStringLiteral("导入岗位"));
-    if (ownTransaction) FDConn.Rollback();
+    transaction.Rollback();
     throw;
   }
   Logger.InfoFmt(QStringLiteral("导入岗位 %s: 新增 %d，更新 %d，新建部门 %d"), QDir::toNativeSeparators(FileName), inserted, updated, newDepts);

@@ -153,7 +153,7 @@ QString TDMSys::SalaryImportMessage(quint8 Code, int ErrRow, const QString& Fiel
 }
 
 void TDMSys::DeleteSalData() {
-  RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salary Where project_id=") + TPlacementText::ProjectKey(ProjectID), false);
+  RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salary Where project_id=") + ProjectKey(), false);
 }
 
 void TDMSys::InsertSalData(const QString& scode, const QString& sname, const QString& sclass, const QString& rdeptname, const QString& rpos,
@@ -165,7 +165,7 @@ void TDMSys::InsertSalData(const QString& scode, const QString& sname, const QSt
   QString sql;
   sql.reserve(head.size() + 64 + scode.size() + sname.size() + sclass.size() + rdeptname.size() + rpos.size());
   sql += head;
-  sql += TPlacementText::ProjectKey(ProjectID);
+  sql += ProjectKey();
   for (const QString& text : texts) {
     sql += QLatin1String(",'");
     sql += QuotedStr(text);
@@ -221,9 +221,9 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
 
   // the delete and the inserts stand or fall together: a failure never leaves the project
   // with its old rows gone and the new ones half written
-  const bool started = !FDConn.InTransaction();
+  const bool nested = FDConn.InTransaction();
   try {
-    if (started) FDConn.StartTransaction();
+    TTransactionScope transaction(FDConn, QStringLiteral("import_staff_rows"), QStringLiteral("导入员工薪酬：回滚"));
     if (!Options.Append) DeleteSalData();
     for (int r = startRow; r <= rowCount; ++r) {
       if (Progress && ProgressTextDue(r - startRow + 1, count))
@@ -234,14 +234,9 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
                     Csv.GetCsvField(r, Options.PosCol), salaries[size_t(i)]);
       Step(Progress);
     }
-    if (started) FDConn.Commit();
+    transaction.Commit();
   } catch (const std::exception& e) {
-    if (!started) throw; // the outer transaction's owner decides
-    try {
-      FDConn.Rollback();
-    } catch (const std::exception& re) {
-      Logger.LogException(&re, QStringLiteral("导入员工薪酬：回滚"));
-    }
+    if (nested) throw; // the outer transaction's owner decides
     Logger.LogException(&e, QStringLiteral("导入员工薪酬"));
     Info(Progress, QString());
     Result.Code = 6;
@@ -260,16 +255,10 @@ TDMSys::TSalaryImportResult TDMSys::RunSalaryImport(const TStaffCsvFile& Csv, co
   Logger.InfoFmt(QStringLiteral("导入员工薪酬：%s"), Options.FileName);
   // the import, the matching and the placement are stored together: a run cut off half way (the
   // program killed, the machine off) leaves the rows exactly as they were before it
-  const bool own = !FDConn.InTransaction();
+  std::unique_ptr<TTransactionScope> transaction;
   auto lost = [&](const QString& reason) {
     // nothing of the run is stored: it is reported as the import's failure
-    if (own) {
-      try {
-        FDConn.Rollback();
-      } catch (const std::exception& re) {
-        Logger.LogException(&re, QStringLiteral("导入员工薪酬：回滚"));
-      }
-    }
+    if (transaction) transaction->Rollback();
     result = TSalaryImportResult();
     result.Code = 6;
     result.ErrMsg = SalaryImportMessage(6, 0, reason);
@@ -277,9 +266,9 @@ TDMSys::TSalaryImportResult TDMSys::RunSalaryImport(const TStaffCsvFile& Csv, co
     return result;
   };
   try {
-    if (own) FDConn.StartTransaction();
+    transaction = std::make_unique<TTransactionScope>(FDConn, QStringLiteral("salary_import"), QStringLiteral("导入员工薪酬：回滚"));
     if (ImportRows(Csv, Options, Progress, result) != 0) {
-      if (own) FDConn.Rollback(); // nothing was written; the check refused the file
+      transaction->Rollback(); // nothing was written; the check refused the file
       Logger.Warn(QStringLiteral("导入员工薪酬失败：") + result.ErrMsg);
       return result;
     }
@@ -294,7 +283,7 @@ TDMSys::TSalaryImportResult TDMSys::RunSalaryImport(const TStaffCsvFile& Csv, co
       result.Matched = PosDataMatch(Options.MatchMode, result.DeptCount, result.PosCount);
     } catch (const std::exception& e) {
       Logger.LogException(&e, QStringLiteral("自动匹配"));
-      if (own && !FDConn.InTransaction()) return lost(ExceptionMessage(e)); // the engine gave up the whole run
+      if (!FDConn.InTransaction()) return lost(ExceptionMessage(e)); // the engine gave up the whole run
       result.Matched = false;
       UI()->MessageBox(QStringLiteral("自动匹配时出错：\r\n\r\n") + ExceptionMessage(e), kCaption, TMsgIcon::Error, TMsgButtons::Ok);
     }
@@ -309,15 +298,13 @@ TDMSys::TSalaryImportResult TDMSys::RunSalaryImport(const TStaffCsvFile& Csv, co
   if (Options.PlaceAfterImport) {
     result.PlacedCount = CalcStaffSal(Progress);
     result.Placed = true;
-    if (own && !FDConn.InTransaction()) return lost(QStringLiteral("计算靠档薪酬时数据库中止了整个事务"));
+    if (!FDConn.InTransaction()) return lost(QStringLiteral("计算靠档薪酬时数据库中止了整个事务"));
   }
-  if (own) {
-    try {
-      FDConn.Commit();
-    } catch (const std::exception& e) {
-      Logger.LogException(&e, QStringLiteral("导入员工薪酬：提交"));
-      return lost(ExceptionMessage(e));
-    }
+  try {
+    transaction->Commit();
+  } catch (const std::exception& e) {
+    Logger.LogException(&e, QStringLiteral("导入员工薪酬：提交"));
+    return lost(ExceptionMessage(e));
   }
   return result;
 }
@@ -328,7 +315,7 @@ bool TDMSys::PosDataMatch(quint8 MatchMode, int& DeptCount, int& PosCount) {
   DeptCount = 0;
   PosCount = 0;
   if (MatchMode > 1) return false;
-  const QString id = TPlacementText::ProjectKey(ProjectID);
+  const QString id = ProjectKey();
   auto changes = [this]() {
     RunSQL(&FDQryTemp, QStringLiteral("Select changes() As intN"), true);
     return int(FDQryTemp.FieldByName(QStringLiteral("intN")).AsInteger());
@@ -387,7 +374,7 @@ void TDMSys::FDQrySalaryBeforePost(TDataSet& DataSet) {
 // ---- the placement window and the rule dialog ----
 
 void TDMSys::LoadSalImp(IDataGrid* Sender) {
-  const QString id = TPlacementText::ProjectKey(ProjectID);
+  const QString id = ProjectKey();
   RunSQL(&FDQrySalary, kSalarySelect + id, true);
   if (!Sender) return;
   const int positionColumn = 5;
@@ -404,13 +391,13 @@ void TDMSys::RefreshStaffSal(quint8 FilterIndex) {
   if (FilterIndex > 3) return;
   RunSQL(&FDQrySalary,
          QStringLiteral("Select * From `tavro_salary` Where ") + QString::fromLatin1(kWhere[FilterIndex]) + "project_id=" +
-             TPlacementText::ProjectKey(ProjectID),
+             ProjectKey(),
          true);
 }
 
 int TDMSys::EmpMatchClear() {
   // one statement for the whole project, as the question promises, whatever filter the grid shows
-  const QString id = TPlacementText::ProjectKey(ProjectID);
+  const QString id = ProjectKey();
   RunSQL(&FDQryTemp, QStringLiteral("Delete From `tavro_salary` Where project_id=") + id, false);
   const int deleted = FDQryTemp.RowsAffected();
   Logger.InfoFmt(QStringLiteral("清空员工薪酬套档数据：%d 条"), deleted);
@@ -441,11 +428,13 @@ bool TDMSys::CheckCalcRuleChosen() {
   return false;
 }
 
-int TDMSys::RecalcStaffSal() {
+int TDMSys::RecalcStaffSal(const std::function<void()>& AfterCalc) {
   if (!CheckCalcRuleChosen()) return -1;
   if (UI()->MessageBox(QStringLiteral("重新计算将清除以前的数据，是否继续？"), kCaption, TMsgIcon::Information, TMsgButtons::YesNo) != TMsgResult::Yes)
     return -1;
   const int count = CalcStaffSal(nullptr);
+  // the window shows the new placements behind the count, not the rows the run walked
+  if (AfterCalc) AfterCalc();
   UI()->MessageBox(QStringLiteral("共有 ") + QString::number(count) + QStringLiteral(" 条薪酬数据被计算！"), kCaption, TMsgIcon::Information,
                    TMsgButtons::Ok);
   return count;

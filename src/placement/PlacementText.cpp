@@ -4,13 +4,6 @@
 
 #include <cmath>
 
-QString TPlacementText::ProjectKey(const QString& projectId) {
-  bool ok = false;
-  const qint64 id = projectId.trimmed().toLongLong(&ok);
-  if (!ok) throw EDatabaseError(QStringLiteral("没有打开的项目"));
-  return QString::number(id);
-}
-
 QString TPlacementText::GeneralFloat(double value) {
   if (value == 0) return QStringLiteral("0");
   // a whole amount below 10^15 reads the same in the general format as an integer, which is

@@ -1,12 +1,10 @@
 #pragma once
 #include <QString>
 
-// Texts the placement operations share: the project key spliced into statements, the number
-// formats of the staff table, and the captions the import confirmation repeats.
+// Texts the placement operations share: the number formats of the staff table and the captions
+// the import confirmation repeats.
 class TPlacementText {
 public:
-  // The current project's id as a validated integer for a statement; raises when none is open.
-  static QString ProjectKey(const QString& projectId);
   // General format with up to 15 significant digits, "." and no grouping: 3200, 3412.5.
   static QString GeneralFloat(double value);
   // Fixed notation with exactly two decimals, "." and no grouping: 3412.50.

@@ -1,5 +1,7 @@
 // Step placement: every matched employee of the project put on one pay step of his grade.
+#include "core/ControlsDetached.h"
 #include "core/Exceptions.h"
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "placement/PlacementText.h"
@@ -28,27 +30,9 @@ QString TDMSys::CalcRuleName(int RuleID) {
 }
 
 int TDMSys::CalcStaffSal(IProgress* AProgress) {
-  if (FDQryProject.State() == TDataSetState::dsInsert) {
-    UI()->MessageBox(QStringLiteral("项目还没有保存，无法计算靠档薪酬。"), kCaption, TMsgIcon::Information, TMsgButtons::Ok);
-    return 0;
-  }
-  if (FDQryProject.State() == TDataSetState::dsEdit) FDQryProject.Post();
-  const int rule = CurrentCalcRule();
-  if (rule < 1 || rule > 3) {
-    UI()->MessageBox(QStringLiteral("还没有选择套档规则。\r\n\r\n请先在「计算规则」里选一种靠档方式。"), kCaption, TMsgIcon::Warning, TMsgButtons::Ok);
-    return 0;
-  }
-  const QString id = TPlacementText::ProjectKey(ProjectID);
-  RunSQL(&FDQryTemp,
-         QStringLiteral("Select Count(*) As intN From `tavro_salary` S Inner Join `tavro_positions` P On P.id = S.position_id Where S.project_id=") + id +
-             "   And S.compute_salary Is Not Null",
-         true);
-  const int candidates = int(FDQryTemp.FieldByName(QStringLiteral("intN")).AsInteger());
-  if (candidates == 0) {
-    UI()->MessageBox(QStringLiteral("没有可计算的行。\r\n\r\n计算需要同时满足：已导入员工薪酬、已匹配岗位、入档薪酬有值。"), kCaption, TMsgIcon::Information,
-                     TMsgButtons::Ok);
-    return 0;
-  }
+  int candidates = 0;
+  const int rule = CheckCalcStaffSal(&candidates);
+  if (rule == 0) return 0;
   Logger.Separator();
   Logger.InfoFmt(QStringLiteral("开始计算靠档薪酬：规则=%s(%d)，候选 %d 条"), CalcRuleName(rule), rule, candidates);
 
@@ -65,52 +49,67 @@ int TDMSys::CalcStaffSal(IProgress* AProgress) {
   progress->SetPosition(0);
   UI()->ProcessMessages();
 
-  int placed = 0;
   TCalcSkipRowArray skips;
-  const bool started = !FDConn.InTransaction();
-  bool committed = false;
-  // inside a caller's transaction the run is a savepoint, so a failure still takes back only its own part
-  const QString savepoint = QStringLiteral("calc_staff_sal");
-  bool nested = false;
+  int placed = 0;
   try {
-    if (started) {
-      FDConn.StartTransaction();
-    } else {
-      FDConn.Savepoint(savepoint);
-      nested = true;
-    }
-    // every matched row loses its earlier placement, also rows that will not be placed again
-    RunSQL(&FDQryTemp,
-           QStringLiteral("Update `tavro_salary` Set sal_level=NULL,result_salary=NULL Where project_id=") + id + "   And position_id Is Not Null", false);
-    TCalcStaffRowArray rows;
-    LoadCalcStaffRows(rows);
-    placed = PlaceStaffRows(rows, rule, progress, skips);
-    if (started) FDConn.Commit();
-    else FDConn.ReleaseSavepoint(savepoint);
-    committed = true;
-    Logger.InfoFmt(QStringLiteral("靠档计算完成：成功 %d 条，跳过 %d 条"), placed, int(skips.size()));
-    for (const TCalcSkipRow& s : skips) Logger.WarnFmt(QStringLiteral("跳过（职级薪酬标准不可用）：%s(%d级)"), s.StaffName, s.Grade);
+    placed = WriteStaffPlacement(rule, progress, skips);
   } catch (const std::exception& e) {
-    if (!committed && (started || nested)) {
-      try {
-        if (started) FDConn.Rollback();
-        else FDConn.RollbackToSavepoint(savepoint);
-      } catch (const std::exception& re) {
-        Logger.LogException(&re, QStringLiteral("计算靠档薪酬：回滚"));
-      }
-    }
     Logger.LogException(&e, QStringLiteral("计算靠档薪酬"));
     UI()->MessageBox(QStringLiteral("计算靠档薪酬时出错，已整体回滚，薪酬数据未被修改：\r\n\r\n") + ExceptionMessage(e), QStringLiteral("计算失败"),
                      TMsgIcon::Error, TMsgButtons::Ok);
     return 0;
   }
-  if (!skips.empty()) {
-    if (placed >= 1)
-      UI()->MessageBox(BuildSkipReport(placed, skips), QStringLiteral("部分员工被跳过"), TMsgIcon::Warning, TMsgButtons::Ok);
-    else
-      UI()->MessageBox(BuildSkipReport(placed, skips), QStringLiteral("全部跳过"), TMsgIcon::Error, TMsgButtons::Ok);
-  }
+  Logger.InfoFmt(QStringLiteral("靠档计算完成：成功 %d 条，跳过 %d 条"), placed, int(skips.size()));
+  for (const TCalcSkipRow& s : skips) Logger.WarnFmt(QStringLiteral("跳过（职级薪酬标准不可用）：%s(%d级)"), s.StaffName, s.Grade);
+  ReportStaffPlacement(placed, skips);
   return placed;
+}
+
+int TDMSys::CheckCalcStaffSal(int* Candidates) {
+  *Candidates = 0;
+  if (FDQryProject.State() == TDataSetState::dsInsert) {
+    UI()->MessageBox(QStringLiteral("项目还没有保存，无法计算靠档薪酬。"), kCaption, TMsgIcon::Information, TMsgButtons::Ok);
+    return 0;
+  }
+  if (FDQryProject.State() == TDataSetState::dsEdit) FDQryProject.Post();
+  const int rule = CurrentCalcRule();
+  if (rule < 1 || rule > 3) {
+    UI()->MessageBox(QStringLiteral("还没有选择套档规则。\r\n\r\n请先在「计算规则」里选一种靠档方式。"), kCaption, TMsgIcon::Warning, TMsgButtons::Ok);
+    return 0;
+  }
+  RunSQL(&FDQryTemp,
+         QStringLiteral("Select Count(*) As intN From `tavro_salary` S Inner Join `tavro_positions` P On P.id = S.position_id Where S.project_id=") +
+             ProjectKey() + "   And S.compute_salary Is Not Null",
+         true);
+  *Candidates = int(FDQryTemp.FieldByName(QStringLiteral("intN")).AsInteger());
+  if (*Candidates == 0) {
+    UI()->MessageBox(QStringLiteral("没有可计算的行。\r\n\r\n计算需要同时满足：已导入员工薪酬、已匹配岗位、入档薪酬有值。"), kCaption, TMsgIcon::Information,
+                     TMsgButtons::Ok);
+    return 0;
+  }
+  return rule;
+}
+
+int TDMSys::WriteStaffPlacement(int Rule, IProgress* AProgress, TCalcSkipRowArray& Skips) {
+  // inside a caller's transaction the run is a savepoint, so a failure still takes back only its own part
+  TTransactionScope transaction(FDConn, QStringLiteral("calc_staff_sal"), QStringLiteral("计算靠档薪酬：回滚"));
+  // every matched row loses its earlier placement, also rows that will not be placed again
+  RunSQL(&FDQryTemp,
+         QStringLiteral("Update `tavro_salary` Set sal_level=NULL,result_salary=NULL Where project_id=") + ProjectKey() + "   And position_id Is Not Null",
+         false);
+  TCalcStaffRowArray rows;
+  LoadCalcStaffRows(rows);
+  const int placed = PlaceStaffRows(rows, Rule, AProgress, Skips);
+  transaction.Commit();
+  return placed;
+}
+
+void TDMSys::ReportStaffPlacement(int Placed, const TCalcSkipRowArray& Skips) {
+  if (Skips.empty()) return;
+  if (Placed >= 1)
+    UI()->MessageBox(BuildSkipReport(Placed, Skips), QStringLiteral("部分员工被跳过"), TMsgIcon::Warning, TMsgButtons::Ok);
+  else
+    UI()->MessageBox(BuildSkipReport(Placed, Skips), QStringLiteral("全部跳过"), TMsgIcon::Error, TMsgButtons::Ok);
 }
 
 int TDMSys::LoadCalcStaffRows(TCalcStaffRowArray& Rows) {
@@ -118,7 +117,7 @@ int TDMSys::LoadCalcStaffRows(TCalcStaffRowArray& Rows) {
   RunSQL(&FDQrySalary,
          QStringLiteral("Select S.id As intId,S.staff_name As strName,       S.compute_salary As dblCompute,P.sal_grade As intGrade  From `tavro_salary` S "
                         "Inner Join `tavro_positions` P On P.id = S.position_id Where S.project_id=") +
-             TPlacementText::ProjectKey(ProjectID) + "   And S.position_id Is Not Null" + "   And S.compute_salary Is Not Null" + " Order By S.id",
+             ProjectKey() + "   And S.position_id Is Not Null" + "   And S.compute_salary Is Not Null" + " Order By S.id",
          true);
   Rows.reserve(size_t(FDQrySalary.RecordCount()));
   const int fId = FDQrySalary.FieldIndex(QStringLiteral("intId"));
@@ -127,11 +126,7 @@ int TDMSys::LoadCalcStaffRows(TCalcStaffRowArray& Rows) {
   const int fGrade = FDQrySalary.FieldIndex(QStringLiteral("intGrade"));
   // the grid bound to the staff data set is brought up to date once when the walk is over, not
   // moved along a hundred thousand rows
-  struct TControlsDetached {
-    TDataSet& DataSet;
-    explicit TControlsDetached(TDataSet& ds) : DataSet(ds) { DataSet.DisableControls(); }
-    ~TControlsDetached() { DataSet.EnableControls(); }
-  } detached(FDQrySalary);
+  TControlsDetached detached(FDQrySalary);
   for (FDQrySalary.First(); !FDQrySalary.Eof(); FDQrySalary.Next()) {
     TField grade = FDQrySalary.Fields(fGrade);
     // a position without a grade of at least 1 gives nothing to place on, and no skip either
@@ -149,7 +144,7 @@ int TDMSys::LoadCalcStaffRows(TCalcStaffRowArray& Rows) {
 TDMSys::TDoubleArray TDMSys::LoadGradeAmounts(int Grade, int Levels) {
   const int levels = Levels < 1 ? 5 : Levels;
   RunSQL(&FDQryTmpSec,
-         QStringLiteral("Select salary From `tavro_salarystd` Where project_id=") + TPlacementText::ProjectKey(ProjectID) +
+         QStringLiteral("Select salary From `tavro_salarystd` Where project_id=") + ProjectKey() +
              "   And sal_grade=" + QString::number(Grade) + "   And sal_level >= 1" + "   And sal_level <= " + QString::number(levels) +
              " Order By sal_level",
          true);

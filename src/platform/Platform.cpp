@@ -7,8 +7,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
+
+// The Windows branches are compiled only there and have not been tried.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cxxabi.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 namespace Platform {
 
@@ -40,7 +48,11 @@ void DebuggerOutput(const QString& text) {
   std::fflush(stderr);
 }
 
+#ifdef _WIN32
+quint64 CurrentThreadId() { return quint64(::GetCurrentThreadId()); }
+#else
 quint64 CurrentThreadId() { return quint64(::syscall(SYS_gettid)); }
+#endif
 
 QString FileVersion() {
   return QStringLiteral("%1.%2.%3.%4")
@@ -48,6 +60,24 @@ QString FileVersion() {
       .arg(TAVRO_VERSION_MINOR)
       .arg(TAVRO_VERSION_PATCH)
       .arg(TAVRO_VERSION_TWEAK);
+}
+
+QString DemangledTypeName(const char* mangled) {
+#ifdef _WIN32
+  return QString::fromLatin1(mangled); // MSVC records the readable name already
+#else
+  int status = 0;
+  char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  const QString result = QString::fromLatin1(status == 0 && name ? name : mangled);
+  std::free(name);
+  return result;
+#endif
+}
+
+void UseUtf8Console() {
+#ifdef _WIN32
+  ::SetConsoleOutputCP(CP_UTF8);
+#endif
 }
 
 } // namespace Platform

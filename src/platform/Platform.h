@@ -21,4 +21,11 @@ quint64 CurrentThreadId();
 // The file version of the running program, four numbers joined by ".".
 QString FileVersion();
 
+// The readable name of a type as the compiler records it (std::bad_alloc, not St9bad_alloc).
+QString DemangledTypeName(const char* mangled);
+
+// Makes the console take UTF-8 output (the Chinese messages of the command line). Nothing to
+// do where the console speaks UTF-8 already; on Windows it switches the console's code page.
+void UseUtf8Console();
+
 } // namespace Platform

@@ -1,20 +1,26 @@
 // Projects, the current project and departments.
 #include "core/Exceptions.h"
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "platform/IUiServices.h"
 
 #include <QDateTime>
 
-namespace {
-// The current project's id as the bare number every project-scoped statement splices in.
-QString ProjectKey(const QString& projectID) {
+QString TDMSys::NoProjectMessage() { return QStringLiteral("当前没有打开的项目，请先选择项目！"); }
+
+bool TDMSys::TryProjectKey(qint64* Key) const {
   bool ok = false;
-  const qint64 key = projectID.trimmed().toLongLong(&ok);
-  if (!ok || key <= 0) throw EDatabaseError(QStringLiteral("当前没有打开的项目，请先选择项目！"));
+  *Key = ProjectID.trimmed().toLongLong(&ok);
+  return ok && *Key > 0;
+}
+
+// Every project-scoped statement splices the id in as a bare number, so it is checked here once.
+QString TDMSys::ProjectKey() const {
+  qint64 key = 0;
+  if (!TryProjectKey(&key)) throw EDatabaseError(NoProjectMessage());
   return QString::number(key);
 }
-} // namespace
 
 bool TDMSys::LoadLastPrj() {
   // hide=0 also outside: a hidden project saved in the same second as the newest visible one
@@ -28,7 +34,7 @@ bool TDMSys::LoadLastPrj() {
   ProjectID = FDQryTemp.FieldByName(QStringLiteral("id")).AsString();
   ProjectName = FDQryTemp.FieldByName(QStringLiteral("project_name")).AsString();
   IPEEnable = FDQryTemp.FieldByName(QStringLiteral("pe_mode")).AsBoolean();
-  RunSQL(&FDQryProject, QStringLiteral("select * from tavro_projects where id=") + ProjectKey(ProjectID), true);
+  RunSQL(&FDQryProject, QStringLiteral("select * from tavro_projects where id=") + ProjectKey(), true);
   return true;
 }
 
@@ -89,18 +95,14 @@ bool TDMSys::PrjOperation(quint8 Action) {
     }
     const QString id = QString::number(FDQryProject.FieldByName(QStringLiteral("id")).AsInteger());
     // the project and its data go together or not at all
-    const bool started = !FDConn.InTransaction();
-    if (started) FDConn.StartTransaction();
-    try {
+    {
+      TTransactionScope transaction(FDConn, QStringLiteral("delete_project"));
       RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_positions Where dept_id in (Select ID From tavro_depts Where project_id=") + id + ")", false);
       RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_depts Where project_id=") + id, false);
       RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salary Where project_id=") + id, false);
       RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salarystd Where project_id=") + id, false);
       FDQryProject.Delete();
-      if (started) FDConn.Commit();
-    } catch (...) {
-      if (started) FDConn.Rollback();
-      throw;
+      transaction.Commit();
     }
     Logger.InfoFmt(QStringLiteral("删除项目: %s"), id);
     // the other windows must not go on working on a project that is gone
@@ -171,11 +173,11 @@ qint64 TDMSys::CreateProject(const QString& name, int levels, bool peMode) {
 }
 
 void TDMSys::LoadDeptList() {
-  RunSQL(&FDQryDept, QStringLiteral("Select * From tavro_depts Where project_id=") + ProjectKey(ProjectID) + QStringLiteral(" Order By dept_code,dept_name"),
+  RunSQL(&FDQryDept, QStringLiteral("Select * From tavro_depts Where project_id=") + ProjectKey() + QStringLiteral(" Order By dept_code,dept_name"),
          true);
 }
 
-void TDMSys::FDQryDeptBeforePost(TDataSet& DataSet) { DataSet.FieldByName(QStringLiteral("project_id")).SetAsString(ProjectKey(ProjectID)); }
+void TDMSys::FDQryDeptBeforePost(TDataSet& DataSet) { DataSet.FieldByName(QStringLiteral("project_id")).SetAsString(ProjectKey()); }
 
 QString TDMSys::DeleteDept() {
   if (!FDQryDept.Active() || FDQryDept.IsEmpty()) return QString();
@@ -187,7 +189,8 @@ QString TDMSys::DeleteDept() {
   const TField id = FDQryDept.FieldByName(QStringLiteral("id"));
   if (id.IsNull()) return QString();
   const QString key = QString::number(id.AsInteger());
-  RunSQL(&FDQryTemp, QStringLiteral("Select * From tavro_positions Where dept_id=") + key, true);
+  // in the order the positions were entered, not the order an index on the name would give
+  RunSQL(&FDQryTemp, QStringLiteral("Select * From tavro_positions Where dept_id=") + key + QStringLiteral(" Order By id"), true);
   if (!FDQryTemp.IsEmpty()) {
     QStringList names;
     for (FDQryTemp.First(); !FDQryTemp.Eof(); FDQryTemp.Next()) names << FDQryTemp.FieldByName(QStringLiteral("pos_name")).AsString();

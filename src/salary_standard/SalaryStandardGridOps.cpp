@@ -1,9 +1,12 @@
 // Salary standard grid: one row per grade and one column per step, filled from the loaded data
 // set, and the checked save of the amounts typed into it.
+#include "core/ControlsDetached.h"
 #include "core/FormatText.h"
 #include "core/IStringGrid.h"
+#include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
+#include "platform/IProgress.h"
 #include "platform/IUiServices.h"
 #include "salary_standard/SalStdText.h"
 
@@ -12,24 +15,17 @@
 
 namespace {
 // One accepted grid row: the grade and its amounts, step k at index k - 1.
-struct TSalStdGridRow {
-  int Grade = 0;
-  std::vector<double> Salary;
-};
-
 // Walks the data set with its bound controls quiet and leaves it on the first record, also when
 // the walk fails.
 template <typename F> void WalkDataSet(TDataSet& ds, F&& visit) {
-  ds.DisableControls();
+  TControlsDetached detached(ds);
   try {
     for (ds.First(); !ds.Eof(); ds.Next()) visit();
   } catch (...) {
     ds.First();
-    ds.EnableControls();
     throw;
   }
   ds.First();
-  ds.EnableControls();
 }
 
 QString Fmt(const QString& format, const QVariantList& args) { return FormatText(format, args); }
@@ -118,16 +114,10 @@ int TDMSys::SaveSalStdGrid(IStringGrid* Grid, int Levels, const std::function<vo
     UI()->ShowWarning(QStringLiteral("表格没有可保存的数据！"));
     return -1;
   }
-  bool idOk = false;
-  const qint64 projectKey = ProjectID.trimmed().toLongLong(&idOk);
-  if (!idOk || projectKey <= 0) {
-    UI()->ShowWarning(QStringLiteral("当前项目无效，请重新选择项目！"));
+  qint64 projectKey = 0;
+  if (!TryProjectKey(&projectKey)) {
+    UI()->ShowWarning(NoProjectMessage());
     return -1;
-  }
-  qint64 startGrade = 0, endGrade = 0;
-  if (FDQryProject.Active() && !FDQryProject.IsEmpty()) {
-    startGrade = FDQryProject.FieldByName(QStringLiteral("start_grade")).AsInteger();
-    endGrade = FDQryProject.FieldByName(QStringLiteral("end_grade")).AsInteger();
   }
 
   auto progress = UI()->ShowProgress();
@@ -138,90 +128,8 @@ int TDMSys::SaveSalStdGrid(IStringGrid* Grid, int Levels, const std::function<vo
 
   std::vector<TSalStdGridRow> rows;
   QString error;
-  const int gradeField = FDQrySalaryStd.FieldIndex(QStringLiteral("sal_grade"));
-  const int levelField = FDQrySalaryStd.FieldIndex(QStringLiteral("sal_level"));
-  const int salaryField = FDQrySalaryStd.FieldIndex(QStringLiteral("salary"));
-  // the cell (grade, step) of the accepted rows a record stands for; -1 outside them
-  auto cellOf = [&](qint64 grade, qint64 level) -> qint64 {
-    if (rows.empty()) return -1;
-    const qint64 offset = grade - rows.front().Grade;
-    if (offset < 0 || offset >= qint64(rows.size()) || level < 1 || level > Levels) return -1;
-    return offset * Levels + (level - 1);
-  };
-
   try {
-    for (int r = 1; r < Grid->RowCount() && error.isEmpty(); ++r) {
-      if (IsGridRowBlank(Grid, r, Levels)) continue;
-      const QString gradeText = TSalStdText::Trim(Grid->Cell(0, r));
-      qint64 grade = 0;
-      if (gradeText.isEmpty()) {
-        error = Fmt(QStringLiteral("第 %d 行的职级为空，请填写后再保存！"), {r});
-        break;
-      }
-      if (!TSalStdText::TryParseInt(gradeText, &grade) || grade != qint64(int(grade))) {
-        error = Fmt(QStringLiteral("第 %d 行的职级「%s」不是有效整数，请修改后再保存！"), {r, gradeText});
-        break;
-      }
-      if (grade < 1) {
-        error = Fmt(QStringLiteral("第 %d 行的职级「%d」必须大于 0，请修改后再保存！"), {r, grade});
-        break;
-      }
-      if (!rows.empty() && grade != rows.back().Grade + 1) {
-        error = Fmt(QStringLiteral("第 %d 行的职级应为 %d（必须逐级连续），当前是 %d，请修改后再保存！"), {r, rows.back().Grade + 1, grade});
-        break;
-      }
-      if (rows.empty() && startGrade > 0 && grade != startGrade) {
-        error = Fmt(QStringLiteral("第 %d 行的职级应为 %d（与项目职级区间起点一致），当前是 %d，请修改后再保存！"), {r, startGrade, grade});
-        break;
-      }
-      TSalStdGridRow row;
-      row.Grade = int(grade);
-      double previous = 0;
-      for (int i = 1; i <= Levels && error.isEmpty(); ++i) {
-        const QString cellText = TSalStdText::Trim(Grid->Cell(i, r));
-        const QString cleaned = StripNumberSeparators(cellText);
-        double value = 0;
-        if (cleaned.isEmpty())
-          error = Fmt(QStringLiteral("第 %d 行第 %d 档金额为空，请填写后再保存！"), {r, i});
-        else if (!TSalStdText::TryParseFloat(cleaned, &value))
-          error = Fmt(QStringLiteral("第 %d 行第 %d 档金额「%s」不是有效数字，请修改后再保存！"), {r, i, cellText});
-        else if (!(value > 0))
-          error = Fmt(QStringLiteral("第 %d 行第 %d 档金额「%s」必须大于 0，请修改后再保存！"), {r, i, cellText});
-        else if (i > 1 && value < previous)
-          error = Fmt(QStringLiteral("第 %d 行第 %d 档金额「%s」小于第 %d 档的「%s」，金额不能随档位下降，请检查是否填错列！"),
-                      {r, i, cellText, i - 1, TSalStdText::FloatToStr(previous)});
-        previous = value;
-        row.Salary.push_back(value);
-      }
-      if (!error.isEmpty()) break;
-      rows.push_back(std::move(row));
-      progress->StepIt();
-      UI()->ProcessMessages();
-    }
-
-    const qint64 expected = endGrade - startGrade + 1;
-    if (error.isEmpty() && startGrade > 0 && endGrade >= startGrade && qint64(rows.size()) != expected)
-      error = Fmt(QStringLiteral("表格有 %d 行职级数据，与项目职级区间 %d~%d 应有的 %d 行不一致，请先在职位评估中确认职级区间！"),
-                  {qint64(rows.size()), startGrade, endGrade, expected});
-    if (error.isEmpty() && rows.empty()) error = QStringLiteral("表格没有可保存的数据！");
-    if (error.isEmpty()) {
-      // every cell to save needs its record: saving only updates, it never inserts
-      std::vector<bool> present(rows.size() * size_t(Levels), false);
-      WalkDataSet(FDQrySalaryStd, [&]() {
-        const qint64 cell = cellOf(FDQrySalaryStd.Fields(gradeField).AsInteger(), FDQrySalaryStd.Fields(levelField).AsInteger());
-        if (cell >= 0) present[size_t(cell)] = true;
-      });
-      int missing = 0;
-      QString example;
-      for (size_t c = 0; c < present.size(); ++c) {
-        if (present[c]) continue;
-        if (missing++ == 0)
-          example = Fmt(QStringLiteral("%d 级第 %d 档"), {rows[c / size_t(Levels)].Grade, int(c % size_t(Levels)) + 1});
-      }
-      if (missing > 0)
-        error = Fmt(QStringLiteral("数据库缺少 %d 条薪酬标准记录（例如 %s），请先在「套档计算」里重新生成薪酬标准，再回到本窗体保存！"),
-                    {missing, example});
-    }
+    error = ReadSalStdGrid(Grid, Levels, progress.get(), rows);
   } catch (const std::exception& e) {
     Logger.LogException(&e, QStringLiteral("校验薪酬标准表格"));
     error = QStringLiteral("校验表格数据时出错，请查看日志！");
@@ -233,44 +141,15 @@ int TDMSys::SaveSalStdGrid(IStringGrid* Grid, int Levels, const std::function<vo
 
   progress->SetTitle(QStringLiteral("正在保存薪酬标准... ..."));
   progress->SetInfo(QStringLiteral("正在写入第 ") + QString::number(rows.front().Grade) + QStringLiteral(" 级... ..."));
-  const int maximum = int(rows.size()) * Levels;
-  progress->SetRange(0, maximum);
+  progress->SetRange(0, int(rows.size()) * Levels);
   progress->SetPosition(0);
   UI()->ProcessMessages();
 
   int updated = 0;
-  bool owns = false;
   try {
-    if (!FDConn.InTransaction()) {
-      FDConn.StartTransaction();
-      owns = true;
-    }
-    WalkDataSet(FDQrySalaryStd, [&]() {
-      const qint64 cell = cellOf(FDQrySalaryStd.Fields(gradeField).AsInteger(), FDQrySalaryStd.Fields(levelField).AsInteger());
-      if (cell >= 0) {
-        const double amount = rows[size_t(cell / Levels)].Salary[size_t(cell % Levels)];
-        TField salary = FDQrySalaryStd.Fields(salaryField);
-        // what the grid shows is rounded to cents: a re-parsed display value is no change
-        if (salary.IsNull() || std::fabs(salary.AsFloat() - amount) >= 0.005) {
-          FDQrySalaryStd.Edit();
-          salary.SetAsFloat(amount);
-          FDQrySalaryStd.Post();
-          ++updated;
-        }
-      }
-      if (progress->Position() < maximum) progress->StepIt();
-      UI()->ProcessMessages();
-    });
-    if (owns) FDConn.Commit();
+    updated = WriteSalStdGrid(rows, Levels, progress.get());
   } catch (const std::exception& e) {
     if (FDQrySalaryStd.State() == TDataSetState::dsEdit) FDQrySalaryStd.Cancel();
-    if (owns && FDConn.InTransaction()) {
-      try {
-        FDConn.Rollback();
-      } catch (const std::exception& rollbackError) {
-        Logger.LogException(&rollbackError, QStringLiteral("保存薪酬标准"));
-      }
-    }
     Logger.LogException(&e, QStringLiteral("保存薪酬标准"));
     // the rows posted before the failure were rolled back: reread them, or a second save would
     // take those amounts as already stored; the grid keeps what the user typed
@@ -297,4 +176,103 @@ int TDMSys::SaveSalStdGrid(IStringGrid* Grid, int Levels, const std::function<vo
   else
     UI()->ShowInfo(QStringLiteral("表格没有改动，未更新任何记录。"));
   return updated;
+}
+
+QString TDMSys::ReadSalStdGrid(const IStringGrid* Grid, int Levels, IProgress* Progress, std::vector<TSalStdGridRow>& Rows) {
+  Rows.clear();
+  qint64 startGrade = 0, endGrade = 0;
+  if (FDQryProject.Active() && !FDQryProject.IsEmpty()) {
+    startGrade = FDQryProject.FieldByName(QStringLiteral("start_grade")).AsInteger();
+    endGrade = FDQryProject.FieldByName(QStringLiteral("end_grade")).AsInteger();
+  }
+  for (int r = 1; r < Grid->RowCount(); ++r) {
+    if (IsGridRowBlank(Grid, r, Levels)) continue;
+    const QString gradeText = TSalStdText::Trim(Grid->Cell(0, r));
+    qint64 grade = 0;
+    if (gradeText.isEmpty()) return Fmt(QStringLiteral("第 %d 行的职级为空，请填写后再保存！"), {r});
+    if (!TSalStdText::TryParseInt(gradeText, &grade) || grade != qint64(int(grade)))
+      return Fmt(QStringLiteral("第 %d 行的职级「%s」不是有效整数，请修改后再保存！"), {r, gradeText});
+    if (grade < 1) return Fmt(QStringLiteral("第 %d 行的职级「%d」必须大于 0，请修改后再保存！"), {r, grade});
+    if (!Rows.empty() && grade != Rows.back().Grade + 1)
+      return Fmt(QStringLiteral("第 %d 行的职级应为 %d（必须逐级连续），当前是 %d，请修改后再保存！"), {r, Rows.back().Grade + 1, grade});
+    if (Rows.empty() && startGrade > 0 && grade != startGrade)
+      return Fmt(QStringLiteral("第 %d 行的职级应为 %d（与项目职级区间起点一致），当前是 %d，请修改后再保存！"), {r, startGrade, grade});
+    TSalStdGridRow row;
+    row.Grade = int(grade);
+    double previous = 0;
+    for (int i = 1; i <= Levels; ++i) {
+      const QString cellText = TSalStdText::Trim(Grid->Cell(i, r));
+      const QString cleaned = StripNumberSeparators(cellText);
+      double value = 0;
+      if (cleaned.isEmpty()) return Fmt(QStringLiteral("第 %d 行第 %d 档金额为空，请填写后再保存！"), {r, i});
+      if (!TSalStdText::TryParseFloat(cleaned, &value))
+        return Fmt(QStringLiteral("第 %d 行第 %d 档金额「%s」不是有效数字，请修改后再保存！"), {r, i, cellText});
+      if (!(value > 0)) return Fmt(QStringLiteral("第 %d 行第 %d 档金额「%s」必须大于 0，请修改后再保存！"), {r, i, cellText});
+      if (i > 1 && value < previous)
+        return Fmt(QStringLiteral("第 %d 行第 %d 档金额「%s」小于第 %d 档的「%s」，金额不能随档位下降，请检查是否填错列！"),
+                   {r, i, cellText, i - 1, TSalStdText::FloatToStr(previous)});
+      previous = value;
+      row.Salary.push_back(value);
+    }
+    Rows.push_back(std::move(row));
+    if (Progress) Progress->StepIt();
+    UI()->ProcessMessages();
+  }
+
+  const qint64 expected = endGrade - startGrade + 1;
+  if (startGrade > 0 && endGrade >= startGrade && qint64(Rows.size()) != expected)
+    return Fmt(QStringLiteral("表格有 %d 行职级数据，与项目职级区间 %d~%d 应有的 %d 行不一致，请先在职位评估中确认职级区间！"),
+               {qint64(Rows.size()), startGrade, endGrade, expected});
+  if (Rows.empty()) return QStringLiteral("表格没有可保存的数据！");
+  // every cell to save needs its record: saving only updates, it never inserts
+  const int gradeField = FDQrySalaryStd.FieldIndex(QStringLiteral("sal_grade"));
+  const int levelField = FDQrySalaryStd.FieldIndex(QStringLiteral("sal_level"));
+  std::vector<bool> present(Rows.size() * size_t(Levels), false);
+  WalkDataSet(FDQrySalaryStd, [&]() {
+    const qint64 cell = SalStdGridCell(Rows, Levels, FDQrySalaryStd.Fields(gradeField).AsInteger(), FDQrySalaryStd.Fields(levelField).AsInteger());
+    if (cell >= 0) present[size_t(cell)] = true;
+  });
+  int missing = 0;
+  QString example;
+  for (size_t c = 0; c < present.size(); ++c) {
+    if (present[c]) continue;
+    if (missing++ == 0) example = Fmt(QStringLiteral("%d 级第 %d 档"), {Rows[c / size_t(Levels)].Grade, int(c % size_t(Levels)) + 1});
+  }
+  if (missing > 0)
+    return Fmt(QStringLiteral("数据库缺少 %d 条薪酬标准记录（例如 %s），请先在「套档计算」里重新生成薪酬标准，再回到本窗体保存！"), {missing, example});
+  return QString();
+}
+
+int TDMSys::WriteSalStdGrid(const std::vector<TSalStdGridRow>& Rows, int Levels, IProgress* Progress) {
+  const int gradeField = FDQrySalaryStd.FieldIndex(QStringLiteral("sal_grade"));
+  const int levelField = FDQrySalaryStd.FieldIndex(QStringLiteral("sal_level"));
+  const int salaryField = FDQrySalaryStd.FieldIndex(QStringLiteral("salary"));
+  const int maximum = int(Rows.size()) * Levels;
+  int updated = 0;
+  TTransactionScope transaction(FDConn, QStringLiteral("save_sal_std_grid"), QStringLiteral("保存薪酬标准"));
+  WalkDataSet(FDQrySalaryStd, [&]() {
+    const qint64 cell = SalStdGridCell(Rows, Levels, FDQrySalaryStd.Fields(gradeField).AsInteger(), FDQrySalaryStd.Fields(levelField).AsInteger());
+    if (cell >= 0) {
+      const double amount = Rows[size_t(cell / Levels)].Salary[size_t(cell % Levels)];
+      TField salary = FDQrySalaryStd.Fields(salaryField);
+      // what the grid shows is rounded to cents: a re-parsed display value is no change
+      if (salary.IsNull() || std::fabs(salary.AsFloat() - amount) >= 0.005) {
+        FDQrySalaryStd.Edit();
+        salary.SetAsFloat(amount);
+        FDQrySalaryStd.Post();
+        ++updated;
+      }
+    }
+    if (Progress && Progress->Position() < maximum) Progress->StepIt();
+    UI()->ProcessMessages();
+  });
+  transaction.Commit();
+  return updated;
+}
+
+qint64 TDMSys::SalStdGridCell(const std::vector<TSalStdGridRow>& Rows, int Levels, qint64 Grade, qint64 Level) {
+  if (Rows.empty()) return -1;
+  const qint64 offset = Grade - Rows.front().Grade;
+  if (offset < 0 || offset >= qint64(Rows.size()) || Level < 1 || Level > Levels) return -1;
+  return offset * Levels + (Level - 1);
 }

@@ -1,5 +1,6 @@
 // Salary standard: the calculation from the project's parameters, the data set every window of
 // the subsystem reads, the calculation dialog's inputs and the curve chart's data.
+#include "core/ControlsDetached.h"
 #include "core/Exceptions.h"
 #include "core/TransactionScope.h"
 #include "core/UDMSys.h"
@@ -77,12 +78,6 @@ bool ParseCalcInput(const TDMSys::TSalStdCalcInput& input, QVariantList* values,
   return true;
 }
 
-bool TryProjectKey(const QString& projectId, qint64* key) {
-  bool ok = false;
-  *key = projectId.trimmed().toLongLong(&ok);
-  return ok;
-}
-
 double MidPoint(const TSalStdParams& p, qint64 grade) {
   if (p.EndGrade == p.StartGrade) return p.StartSal;
   // A × (B / A) can miss B by a rounding error, which round-up or round-down would then show
@@ -122,7 +117,7 @@ double TDMSys::RoundSalary(int RoundType, int Digits, double Amount) {
 
 void TDMSys::LoadSalStdData() {
   qint64 key = 0;
-  if (!TryProjectKey(ProjectID, &key)) {
+  if (!TryProjectKey(&key)) {
     FDQrySalaryStd.Close(); // no project: every reader sees an unloaded standard
     return;
   }
@@ -135,7 +130,7 @@ quint8 TDMSys::CalcSalStd() {
   if (!FDQryProject.Active()) return 1;
   if (ProjectID.isEmpty()) return 1;
   qint64 key = 0;
-  if (!TryProjectKey(ProjectID, &key)) return 1;
+  if (!TryProjectKey(&key)) return 1;
   if (FDQryProject.State() == TDataSetState::dsInsert) return 1;
   if (FDQryProject.State() == TDataSetState::dsEdit) FDQryProject.Post(); // pending edits are what the user sees
   if (FDQryProject.IsEmpty()) return 1;
@@ -307,7 +302,7 @@ QList<TDMSys::TSalStdGradeBand> TDMSys::SalStdCurveBands() {
     if (!centreSeen) band.Mid = (band.Min + band.Max) / 2;
     bands.append(band);
   };
-  FDQrySalaryStd.DisableControls();
+  TControlsDetached detached(FDQrySalaryStd);
   try {
     for (FDQrySalaryStd.First(); !FDQrySalaryStd.Eof(); FDQrySalaryStd.Next()) {
       const int grade = int(FDQrySalaryStd.Fields(gradeField).AsInteger());
@@ -330,10 +325,8 @@ QList<TDMSys::TSalStdGradeBand> TDMSys::SalStdCurveBands() {
     if (open) emitBand();
   } catch (...) {
     FDQrySalaryStd.First();
-    FDQrySalaryStd.EnableControls();
     throw;
   }
   FDQrySalaryStd.First();
-  FDQrySalaryStd.EnableControls();
   return bands;
 }

@@ -32,10 +32,9 @@ public:
   int TimeoutMs = 5000;
   qint64 MaxInfoFileSize = 64 * 1024;
 
-  // What the last check found.
-  QString NewestVersion() const;
-  QString DownloadPage() const;
-  QString LastError() const;
+  QString NewestVersion() const override;
+  QString DownloadPage() const override;
+  QString LastError() const override;
 
   // <0, 0, >0 as a is older than, equal to, newer than b; an invalid text counts as older.
   static int CompareVersions(const QString& a, const QString& b);

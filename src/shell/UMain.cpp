@@ -280,19 +280,24 @@ void TfrmMain::imgRefreshClick() {
 
 void TfrmMain::tslblVersionClick() {
   IUpdateChecker* updater = DMSys->atupgrd;
-  bool newer = false;
-  if (updater) {
-    updater->SetInfoFileURL(DMSys->AUInfoFileURL);
-    updater->SetVersionNumber(DMSys->BuildVersion);
-    newer = updater->CheckUpdate();
+  if (!updater) {
+    DMSys->UI()->ShowWarning(QStringLiteral("检查更新失败：本程序没有配置更新组件。"));
+    return;
+  }
+  updater->SetInfoFileURL(DMSys->AUInfoFileURL);
+  updater->SetVersionNumber(DMSys->BuildVersion);
+  const bool newer = updater->CheckUpdate();
+  // a check that did not get an answer says so: only an answer can tell that nothing is newer
+  if (!updater->LastError().isEmpty()) {
+    DMSys->UI()->ShowWarning(QStringLiteral("检查更新失败：%1\r\n\r\n请检查网络连接或 Tavro.ini 中的更新地址后再试。").arg(updater->LastError()));
+    return;
   }
   if (!newer) {
     DMSys->UI()->ShowInfo(QStringLiteral("程序已经是最新版本！"));
     return;
   }
   // the check only finds out; the user fetches the new version from its page himself
-  auto* upgrader = dynamic_cast<TAutoUpgrader*>(updater);
-  if (upgrader && !upgrader->DownloadPage().isEmpty() &&
-      DMSys->UI()->AskYesNo(QStringLiteral("发现新版本 %1，是否打开下载页面？").arg(upgrader->NewestVersion())))
-    QDesktopServices::openUrl(QUrl(upgrader->DownloadPage()));
+  if (!updater->DownloadPage().isEmpty() &&
+      DMSys->UI()->AskYesNo(QStringLiteral("发现新版本 %1，是否打开下载页面？").arg(updater->NewestVersion())))
+    QDesktopServices::openUrl(QUrl(updater->DownloadPage()));
 }

@@ -1,6 +1,6 @@
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "TestSupport.h"
 

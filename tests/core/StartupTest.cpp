@@ -2,7 +2,7 @@
 #include "core/IUpdateChecker.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "TestSupport.h"
 
@@ -23,6 +23,9 @@ struct TCountingUpdater : IUpdateChecker {
   void SetInfoFileURL(const QString& url) override { Url = url; }
   void SetVersionNumber(const QString& version) override { Version = version; }
   bool CheckUpdate() override { return ++Checks, false; }
+  QString NewestVersion() const override { return QString(); }
+  QString DownloadPage() const override { return QString(); }
+  QString LastError() const override { return QString(); }
 };
 
 struct TRun {

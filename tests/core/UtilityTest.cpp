@@ -1,7 +1,7 @@
 #include "core/Exceptions.h"
 #include "core/MemoryControls.h"
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "platform/TextCodec.h"
 
 #include "TestSupport.h"

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include <QVariant>
 #include <memory>

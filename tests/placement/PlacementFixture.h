@@ -3,7 +3,7 @@
 #include "core/Exceptions.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "TestSupport.h"
 
@@ -14,7 +14,6 @@
 #include <ostream>
 
 // Readable failures: gtest prints a QString as its text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A started data module over a fresh database with the delivered scripts, and the means to seed
 // projects, departments, positions and salary standards with plain SQL.

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -241,16 +241,10 @@ TEST_F(DeptOps, DeleteIsRefusedWhilePositionsReferToTheDepartment) {
   const QString head = "删除的部门与下列岗位有关联：", tail = "。请修改后再试！";
   dm.LoadDeptList();
   EXPECT_EQ(dm.DeleteDept(), head + "会计" + tail);
-  // several positions: every name once, joined by "、", none after the last
+  // several positions: every name once, in the order they were entered (not by name), joined by "、"
   for (const char* p : {"出纳", "经理", "主管"}) Exec(QStringLiteral("INSERT INTO tavro_positions (pos_name, dept_id) VALUES ('%1', %2)").arg(p).arg(dept));
   dm.LoadDeptList();
-  const QString msg = dm.DeleteDept();
-  ASSERT_TRUE(msg.startsWith(head) && msg.endsWith(tail)) << msg.toStdString();
-  QStringList names = msg.mid(head.size(), msg.size() - head.size() - tail.size()).split("、");
-  names.sort();
-  QStringList expected{"会计", "出纳", "经理", "主管"};
-  expected.sort();
-  EXPECT_EQ(names, expected);
+  EXPECT_EQ(dm.DeleteDept(), head + "会计、出纳、经理、主管" + tail);
   EXPECT_TRUE(ui.Shown.isEmpty()) << "no question is asked";
   EXPECT_EQ(CountOf("tavro_depts", project), 1);
 }

@@ -5,7 +5,7 @@
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "placement/StaffCsvFile.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "TestSupport.h"
 
@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 // Readable failures: gtest prints a QString as its text, cut short after 300 characters.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.left(300).toStdString() << (s.size() > 300 ? "…" : "") << '"'; }
 inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.left(300).toStdString(); }
 
 struct TCliRun {

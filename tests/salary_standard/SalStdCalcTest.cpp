@@ -55,7 +55,6 @@ TEST(CalcSalStd, WorkedExampleBothCurvesAndRoundingTypes) {
 }
 
 TEST(CalcSalStd, NormalisesStepsCentreRatioCurveAndRounding) {
-  const double q = 1.1;
   struct TCase {
     const char* Name;
     QVariantMap Overrides;
@@ -70,8 +69,7 @@ TEST(CalcSalStd, NormalisesStepsCentreRatioCurveAndRounding) {
       {"stale centre step 7 with 5 steps becomes 3", {{"center_level", 7}}, {{2, {16500, 18200, 20000, 22000, 24200}}}},
       {"centre step 4 stays",
        {{"center_level", 4}, {"round_digits", 1}},
-       {{2, {std::trunc(20000 * std::pow(q, -3) + 0.5), std::trunc(20000 * std::pow(q, -2) + 0.5), std::trunc(20000 / q + 0.5), 20000,
-             22000}}}},
+       {{2, {15026, 16529, 18182, 20000, 22000}}}}, // 20000 / 1.1³ = 15026.3, / 1.1² = 16528.9, / 1.1 = 18181.8
       {"no step count: 5 steps", {{"levels", QVariant()}, {"center_level", QVariant()}}, {{3, {33100, 36400, 40000, 44000, 48400}}}},
       {"7 steps, centre taken as 4", {{"levels", 7}, {"center_level", 0}}, {{1, {7500, 8300, 9100, 10000, 11000, 12100, 13300}}}},
       {"ratio empty: 1.1", {{"level_ratio", QVariant()}}, {{2, {16500, 18200, 20000, 22000, 24200}}}},

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include "TestSupport.h"
 

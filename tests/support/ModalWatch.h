@@ -32,6 +32,7 @@ public:
   }
   bool Seen() const { return FSeen; }
   bool operator*() const { return FSeen; }
+  explicit operator bool() const { return FSeen; }
 
 private:
   TModalWatch() = default;

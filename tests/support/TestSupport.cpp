@@ -78,3 +78,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.left(300).toStdString() << (text.size() > 300 ? "…" : "") << '"';
+}

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 class TConnection;
 
 // A temporary data folder for one test: TAVRO_DATA_DIR points at it while the object lives.
@@ -24,3 +26,7 @@ QByteArray ReadAll(const QString& file);
 void WriteAll(const QString& file, const QByteArray& bytes);
 // The rows a statement reads, joined by ";", columns by "|", NULL as empty.
 QString QueryRows(TConnection& connection, const QString& sql);
+
+// How a QString shows in a failed expectation: quoted, cut after 300 characters (hostile values
+// run to a megabyte).
+void PrintTo(const QString& text, std::ostream* os);

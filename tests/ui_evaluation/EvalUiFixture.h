@@ -1,8 +1,9 @@
 #pragma once
+#include "ModalWatch.h"
 #include "TestSupport.h"
 
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,7 +14,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 class QWidget;
 class TDBGrid;
@@ -64,22 +64,5 @@ bool ReadXls(const QString& fileName, QString* sheetName, QList<QStringList>* ro
 void Settle(int ms = 30);
 
 // Runs fn on the modal window of type T once it is up; exec() does not return until it closes.
-// Returns a flag that tells whether the window came up.
-template <typename T> std::shared_ptr<bool> WhenModal(std::function<void(T*)> fn) {
-  auto seen = std::make_shared<bool>(false);
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, seen, tries, fn] {
-    if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      *seen = true;
-      fn(window);
-    } else if (++*tries > 300) {
-      timer->stop();
-      timer->deleteLater();
-    }
-  });
-  timer->start(10);
-  return seen;
-}
+// *watch tells whether the window came up; an unexpected modal window is closed after a while.
+template <typename T> std::unique_ptr<TModalWatch> WhenModal(std::function<void(T*)> fn) { return TModalWatch::For<T>(fn); }

@@ -9,8 +9,10 @@
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -162,6 +164,35 @@ TEST_F(PosEvalWindow, ADepartmentNotInTheListIsRefused) {
   EXPECT_TRUE(g->StoreCell(row, Col("dept_id"), "不存在"));
   EXPECT_EQ(ui.Shown.size(), 3);
   EXPECT_EQ(g->CellText(row, Col("dept_id")), "人事部");
+}
+
+// A real message box takes the focus while it is up; once it has closed, what the user types must
+// go on into the department cell that was reopened for him, not be dropped.
+TEST_F(PosEvalWindow, AfterARefusedDepartmentTheNextKeysReachTheReopenedCell) {
+  OpenProject(project);
+  TfrmPosEval w;
+  w.show();
+  w.activateWindow();
+  TPosEvalGrid* g = w.dbgrdhPosting;
+  g->setFocus();
+  Settle();
+  ui.WhileShown = [&w] {
+    QMessageBox box(&w);
+    box.setText(TPosEvalGrid::DeptRefusedMessage);
+    QTimer::singleShot(50, &box, &QMessageBox::accept);
+    box.exec();
+  };
+  const int row = RowOf(w, "会计");
+  TypeIntoCell(g, row, Col("dept_id"), "销售部");
+  ui.WhileShown = nullptr;
+  Settle(100);
+  ASSERT_EQ(ui.Texts(), QStringList({"输入的值不在下拉列表中，请重新输入！"}));
+  QWidget* editor = g->indexWidget(g->currentIndex());
+  ASSERT_NE(editor, nullptr) << "back in the cell";
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr) << "the keys would go nowhere";
+  EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus)) << "focus on " << focus->metaObject()->className();
+  EXPECT_EQ(QApplication::activeWindow(), &w);
 }
 
 TEST_F(PosEvalWindow, HandGradedModeHidesTheRatingsAndTakesTheGradeAsTyped) {

@@ -4,7 +4,7 @@
 
 #include "core/DataSet.h"
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,7 +14,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The scripted user, who can also look at the windows whenever an operation lets pending
 // messages run (that is, in the middle of an import or a placement).
@@ -24,7 +23,12 @@ public:
     TScriptedUiServices::ProcessMessages();
     if (OnProcessMessages) OnProcessMessages();
   }
+  TMsgResult MessageBox(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) override {
+    if (OnMessageBox) OnMessageBox(text);
+    return TScriptedUiServices::MessageBox(text, caption, icon, buttons);
+  }
   std::function<void()> OnProcessMessages;
+  std::function<void(const QString&)> OnMessageBox; // sees the windows as they stand behind the message
 };
 
 // A started data module over a fresh database: project 1 (five steps, rule as given) with two

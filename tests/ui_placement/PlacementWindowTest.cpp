@@ -133,9 +133,15 @@ TEST_F(PlacementWindow, CalculateAsksRunsWithTheToolbarOffAndReloads) {
     frm.actCalc->trigger(); // disabled: no second run
     duringRun << QString::number(frm.tlbMain->isEnabled()) << QString::number(frm.btnFilter->isEnabled()) << QString::number(frm.isVisible());
   };
+  QStringList behindCount;
+  ui.OnMessageBox = [&](const QString& text) {
+    if (text.startsWith("共有")) behindCount << Names(frm.dbgrdhSalary).join(",") << frm.dbgrdhSalary->CellText(1, 7);
+  };
   frm.actCalc->trigger();
   ui.OnProcessMessages = nullptr;
+  ui.OnMessageBox = nullptr;
   EXPECT_EQ(duringRun, QStringList({"0", "0", "1"}));
+  EXPECT_EQ(behindCount, QStringList({"甲,乙,丙", "3600"})) << "the grid shows the new placements behind the count message";
   EXPECT_EQ(ui.Texts(), QStringList({"重新计算将清除以前的数据，是否继续？", "共有 2 条薪酬数据被计算！"}));
   EXPECT_EQ(Names(frm.dbgrdhSalary), QStringList({"甲", "乙", "丙"})) << "reloaded with all rows";
   EXPECT_EQ(frm.dbgrdhSalary->CellText(1, 7), "3600") << "nearest step";

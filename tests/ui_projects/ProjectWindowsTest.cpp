@@ -5,6 +5,7 @@
 #include "projects/ui/UDept.h"
 #include "projects/ui/UProject.h"
 #include "projects/ui/UProjectEdit.h"
+#include "shell/AutoUpgrader.h"
 #include "shell/UAbout.h"
 #include "shell/UContactQRCode.h"
 #include "shell/UMain.h"
@@ -16,6 +17,9 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -307,7 +311,7 @@ TEST_F(ProjectWindows, DepartmentsAreTypedIntoTheGridAndDeleteNamesThePositions)
   ASSERT_TRUE(dm.FDQryDept.Locate("id", dept));
   frm.sbtnDelete->click();
   const QString msg = ui.LastText();
-  EXPECT_TRUE(msg == "删除的部门与下列岗位有关联：经理、会计。请修改后再试！" || msg == "删除的部门与下列岗位有关联：会计、经理。请修改后再试！") << msg.toStdString();
+  EXPECT_EQ(msg, "删除的部门与下列岗位有关联：经理、会计。请修改后再试！") << "in the order entered";
   EXPECT_EQ(Scalar("SELECT count(*) FROM tavro_depts"), 2);
   // an unsaved new row is dropped, nothing else
   frm.dbgrdhDept->AppendRow();
@@ -355,11 +359,42 @@ TEST_F(ProjectWindows, ContactWindowOpensOnTheMainWindowAndClosesWithItsButton) 
   EXPECT_TRUE(hasPicture);
 }
 
-TEST_F(ProjectWindows, VersionClickWithoutANewerVersionSaysSo) {
+TEST_F(ProjectWindows, VersionClickSaysWhatTheCheckFoundAndAFailedCheckIsNoAnswer) {
   TfrmMain main;
   main.show();
-  dm.AUInfoFileURL = "file:///nonexistent/tavro-update.ini";
-  main.tslblVersionClick(); // no update component: the check cannot find anything newer
-  EXPECT_EQ(ui.LastText(), "程序已经是最新版本！");
+  TAutoUpgrader upgrader;
+  dm.atupgrd = &upgrader;
+  const QString info = QDir(dir.Base()).filePath("update.ini");
+  auto publish = [&](const QByteArray& text) {
+    WriteAll(info, text);
+  };
+  struct TCase {
+    QString Url;
+    QByteArray Published; // empty: nothing published at the address
+    QString Shown;
+  };
+  const QString url = QUrl::fromLocalFile(info).toString();
+  const QString failed = "检查更新失败：";
+  const QList<TCase> cases = {
+      {"file:///nonexistent/tavro-update.ini", {}, failed},
+      {"", {}, failed},
+      {url, "[Update]\nVersion=abc\n", failed},
+      {url, "[Update]\nVersion=" + dm.BuildVersion.toUtf8() + "\n", "程序已经是最新版本！"},
+      {url, "[Update]\nVersion=0.0.1\n", "程序已经是最新版本！"},
+      {url, "[Update]\nVersion=999.0\nDownloadPage=https://example.invalid/\n", "发现新版本 999.0，是否打开下载页面？"},
+  };
+  for (const TCase& c : cases) {
+    QFile::remove(info);
+    if (!c.Published.isEmpty()) publish(c.Published);
+    dm.AUInfoFileURL = c.Url;
+    ui.Shown.clear();
+    ui.Answers = {TMsgResult::No};
+    main.tslblVersionClick();
+    ASSERT_EQ(ui.Shown.size(), 1) << c.Url.toStdString();
+    EXPECT_TRUE(ui.LastText().startsWith(c.Shown)) << c.Url.toStdString() << " " << c.Published.toStdString() << ": " << ui.LastText().toStdString();
+  }
+  dm.atupgrd = nullptr;
+  main.tslblVersionClick();
+  EXPECT_TRUE(ui.LastText().startsWith(failed)) << "no update component is no answer either";
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // The main window's tiles open every feature window of the open project, and none without one.
 #include "core/UDMSys.h"
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 #include "shell/UMain.h"
 
 #include "TestSupport.h"

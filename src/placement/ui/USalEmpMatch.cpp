@@ -156,7 +156,7 @@ void TfrmSalEmpMatch::actImportExecute() {
 void TfrmSalEmpMatch::actCalcExecute() {
   if (FBusy) return;
   TBusyGuard busy([this](bool b) { SetBusy(b); });
-  if (DMSys->RecalcStaffSal() >= 0) LoadGrid();
+  DMSys->RecalcStaffSal([this] { LoadGrid(); });
 }
 
 void TfrmSalEmpMatch::actClearExecute() {

@@ -1,4 +1,4 @@
-#include "platform/ScriptedUiServices.h"
+#include "ScriptedUiServices.h"
 
 namespace {
 class TScriptedProgress : public IProgress {
