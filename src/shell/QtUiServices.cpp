@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 // Closes and frees the window when the operation lets go of it, also after a failure.
@@ -34,6 +36,12 @@ QWidget* TQtUiServices::Owner() {
 }
 
 TMsgResult TQtUiServices::MessageBox(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) {
+  // The box takes the keyboard; once it closes, the window the user was typing in gets it back,
+  // or his next keys would go nowhere until he clicks (no window manager hands it back for us).
+  const QPointer<QWidget> before = QApplication::activeWindow();
+  const auto giveBack = qScopeGuard([&before] {
+    if (before && before->isVisible() && QApplication::activeWindow() != before) before->activateWindow();
+  });
   QMessageBox box(Owner());
   box.setWindowTitle(caption);
   box.setText(text);

@@ -167,7 +167,7 @@ TEST(SalStdGrid, PreconditionsAndEmptyStandards) {
     EXPECT_EQ(f.Db.Ui.LastText(), "表格没有可保存的数据！");
     f.Db.DM->ProjectID = "abc";
     EXPECT_EQ(f.Save(), -1);
-    EXPECT_EQ(f.Db.Ui.LastText(), "当前项目无效，请重新选择项目！");
+    EXPECT_EQ(f.Db.Ui.LastText(), "当前没有打开的项目，请先选择项目！");
     EXPECT_EQ(f.Db.Ui.ProgressWindows, 1) << "only the calculation showed progress";
   }
   // no stored standard: the blank row is skipped; the range decides which message follows

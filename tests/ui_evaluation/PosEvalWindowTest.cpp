@@ -5,6 +5,7 @@
 #include "evaluation/ui/PosEvalGrid.h"
 #include "evaluation/ui/UCurrConvert.h"
 #include "evaluation/ui/UPosEval.h"
+#include "shell/QtUiServices.h"
 #include "evaluation/ui/CurrencyEdit.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
@@ -176,11 +177,12 @@ TEST_F(PosEvalWindow, AfterARefusedDepartmentTheNextKeysReachTheReopenedCell) {
   TPosEvalGrid* g = w.dbgrdhPosting;
   g->setFocus();
   Settle();
-  ui.WhileShown = [&w] {
-    QMessageBox box(&w);
-    box.setText(TPosEvalGrid::DeptRefusedMessage);
-    QTimer::singleShot(50, &box, &QMessageBox::accept);
-    box.exec();
+  // the program's own message box, answered after a moment
+  ui.WhileShown = [] {
+    QTimer::singleShot(50, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    TQtUiServices().ShowInfo(TPosEvalGrid::DeptRefusedMessage);
   };
   const int row = RowOf(w, "会计");
   TypeIntoCell(g, row, Col("dept_id"), "销售部");
