@@ -101,9 +101,6 @@ TEST_F(Hostile, InvalidUtf8InAStaffFileIsReadAsGbkAndStoredAsRead) {
   WriteAll(file, bytes);
   TStaffCsvFile csv;
   ASSERT_TRUE(csv.LoadCsvFile(file));
-  const QString text = TextCodec::DecodeGbk(bytes);
-  TStaffCsvFile expected;
-  expected.LoadText(text);
   TDMSys::TSalaryImportOptions o;
   o.Append = false;
   o.NameCol = 2;
@@ -113,9 +110,11 @@ TEST_F(Hostile, InvalidUtf8InAStaffFileIsReadAsGbkAndStoredAsRead) {
   o.PlaceAfterImport = false;
   const TDMSys::TSalaryImportResult r = DM->RunSalaryImport(csv, o, nullptr);
   ASSERT_EQ(r.Code, 0) << r.ErrMsg;
-  EXPECT_EQ(Scalar("select staff_name from tavro_salary where staff_code='C1'"), TDMSys::NormalizeStaffName(expected.GetCsvField(2, 2)));
-  EXPECT_EQ(Scalar("select real_dept_name from tavro_salary where staff_code='C1'"), expected.GetCsvField(2, 3));
-  EXPECT_EQ(Scalar("select real_position from tavro_salary where staff_code='C1'"), expected.GetCsvField(2, 4));
+  // as Python's GB18030 decoder reads the same bytes: an invalid byte becomes U+FFFD, the rest
+  // are the characters those byte pairs stand for
+  EXPECT_EQ(Scalar("select staff_name from tavro_salary where staff_code='C1'"), QStringLiteral("\uFFFD\u4723abc"));
+  EXPECT_EQ(Scalar("select real_dept_name from tavro_salary where staff_code='C1'"), QStringLiteral("\uFFFD(\u724E"));
+  EXPECT_EQ(Scalar("select real_position from tavro_salary where staff_code='C1'"), QStringLiteral("\u93C3"));
 }
 
 TEST_F(Hostile, ProjectDepartmentAndPositionNamesAndCodesAreStoredVerbatim) {
