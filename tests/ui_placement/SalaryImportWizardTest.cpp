@@ -237,7 +237,8 @@ TEST_F(ImportWizard, RowsAreTheSpreadsheetRowsWhenCellsHoldLineBreaks) {
   NextTimes(2);
   EXPECT_EQ(w->lblError->text(), "第 4 行套档薪酬为 0，属于数据错误，请核对后重新导入！") << "row 4 as the spreadsheet shows it, not line 7";
 
-  for (int i = 0; i < 3; ++i) w->btnPrior->click();
+  for (int i = 0; i < 4; ++i) w->btnPrior->click();
+  ASSERT_EQ(w->StepIndex, 0);
   ChooseSampleColumns(TempFile("remarks.csv", QString::fromUtf8(sheet).arg("3800").toUtf8()));
   NextTimes(3);
   EXPECT_EQ(Page(*w), "导入成功！ | pnlStep5A | - 完成(&F) -");
