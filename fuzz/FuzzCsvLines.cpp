@@ -33,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the whole input as a file: record rules and every field of every row
   TStaffCsvFile file;
   file.LoadText(text);
-  const QStringList records = TStaffCsvFile::SplitRecords(text);
-  FUZZ_CHECK(file.RowCount() == records.size(), text);
+  const QStringList staffRecords = TStaffCsvFile::SplitRecords(text);
+  FUZZ_CHECK(file.RowCount() == staffRecords.size(), text);
   // a text without quotes has its lines as its records
-  if (!text.contains('"')) FUZZ_CHECK(records == PlainLines(text), text);
+  if (!text.contains('"')) FUZZ_CHECK(staffRecords == PlainLines(text), text);
   for (int r = 1; r <= file.RowCount(); ++r) {
     const QString row = file.Row(r);
-    FUZZ_CHECK(row == records[r - 1], row);
+    FUZZ_CHECK(row == staffRecords[r - 1], row);
     FUZZ_CHECK(!HasBreak(row) || row.contains('"'), row); // a break only inside a quoted field
     FUZZ_CHECK(row.isEmpty() || row.back().unicode() > ' ', row);
     FUZZ_CHECK(file.FieldCount(r) <= file.ColCount(), row);
