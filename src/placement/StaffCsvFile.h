@@ -16,10 +16,10 @@ public:
   bool LoadCsvFile(const QString& FileName);
   void LoadText(const QString& Text);
 
-  bool Loaded() const;      // a row list exists (the last file was read)
+  bool Loaded() const;       // a row list exists (the last file was read)
   QString LoadError() const; // why the last file could not be read; empty after a good read
-  int RowCount() const;  // FCsvRowCount
-  int ColCount() const;  // FCsvColCount: the most fields of any row
+  int RowCount() const;      // FCsvRowCount
+  int ColCount() const;      // FCsvColCount: the most fields of any row
   QString Row(int Row) const;
   int FieldCount(int Row) const;
   // The field at a row and column (both from 1) with blanks and control characters trimmed;
