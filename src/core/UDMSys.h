@@ -211,10 +211,30 @@ public:
   int WriteSalStdGrid(const std::vector<TSalStdGridRow>& Rows, int Levels, IProgress* Progress);
   // the (grade, step) cell of the rows a stored record stands for; -1 outside them
   static qint64 SalStdGridCell(const std::vector<TSalStdGridRow>& Rows, int Levels, qint64 Grade, qint64 Level);
-  // CSV import (SalaryStandardImportOps.cpp): ImportSalStd returns 0-8 and shows nothing.
-  quint8 ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol);
+  // CSV import (SalaryStandardImportOps.cpp): ImportSalStd returns 0-8 and shows nothing;
+  // Reason, when given, gets why the file could not be read (code 1), if that is known.
+  quint8 ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol, QString* Reason = nullptr);
+  // Its steps. The check reads the records of the file (the header first) against the project's
+  // step count and grade range: code 0 with one row per grade, or the code 2-6 of the first
+  // problem with its record (row) and column.
+  struct TSalStdImportRow {
+    int Row = 0; // the record of the file it came from, from 1
+    qint64 Grade = 0;
+    std::vector<double> Salary; // step k at index k - 1
+  };
+  struct TSalStdImportCheck {
+    quint8 Code = 0;
+    int ErrRow = 0, ErrCol = 0;
+    std::vector<TSalStdImportRow> Rows;
+  };
+  TSalStdImportCheck CheckSalStdImport(const QStringList& Records, qint64 Levels, qint64 StartGrade, qint64 EndGrade, IProgress* Progress);
+  // Replaces the project's standard with the rows in one transaction scope (a savepoint inside
+  // a caller's transaction); raises on failure with nothing of it kept.
+  void WriteSalStdImport(qint64 ProjectKey, const std::vector<TSalStdImportRow>& Rows, qint64 Levels, IProgress* Progress);
   static void SplitCsvLine(const QString& Line, QStringList& Fields);
   static QString SalStdImportMessage(int Code, int ErrRow, int ErrCol);
+  // The message the dialog shows: SalStdImportMessage, followed by the reason when there is one.
+  static QString SalStdImportReport(int Code, int ErrRow, int ErrCol, const QString& Reason);
   // The import dialog's "导入": checks the path, asks, imports, shows the message; -1 when stopped before.
   int SalaryStdImport(const QString& FilePath);
   // The curve chart's data, one band per grade in ascending order; empty when nothing is loaded.

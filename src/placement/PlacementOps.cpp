@@ -146,7 +146,11 @@ QString TDMSys::SalaryImportMessage(quint8 Code, int ErrRow, const QString& Fiel
            QStringLiteral("」）！");
   case 3: return QStringLiteral("第 ") + row + QStringLiteral(" 行套档薪酬为 0，属于数据错误，请核对后重新导入！");
   case 4: return QStringLiteral("第 ") + row + QStringLiteral(" 行套档薪酬为负数，属于数据错误，请核对后重新导入！");
-  case 5: return QStringLiteral("文件读取失败，请确认文件是 CSV 格式且未被其他程序占用！");
+  case 5: {
+    // the reason the file could not be read, when there is one, follows the usual advice
+    const QString text = QStringLiteral("文件读取失败，请确认文件是 CSV 格式且未被其他程序占用！");
+    return FieldText.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + FieldText;
+  }
   case 6: return QStringLiteral("写入员工薪酬数据时出错，已整体回滚，原有数据未被修改：\r\n\r\n") + FieldText;
   default: return QStringLiteral("导入失败（错误代码 %1）").arg(Code);
   }
@@ -185,7 +189,7 @@ quint8 TDMSys::ImportRows(const TStaffCsvFile& Csv, const TSalaryImportOptions& 
     Result.Code = code;
     Result.ErrRow = row;
     Result.ErrCol = col;
-    Result.ErrMsg = SalaryImportMessage(code, row, code == 2 ? Csv.GetCsvField(row, col) : QString());
+    Result.ErrMsg = SalaryImportMessage(code, row, code == 2 ? Csv.GetCsvField(row, col) : code == 5 ? Csv.LoadError() : QString());
     return code;
   };
   if (!Csv.Loaded() || Csv.RowCount() == 0) return fail(5, 0, 0);

@@ -1,15 +1,21 @@
 #include "placement/StaffCsvFile.h"
 
-#include "core/UDMSys.h"
+#include "core/CsvRecordScanner.h"
+#include "core/Exceptions.h"
+#include "core/TextSheetFile.h"
+#include "core/Ulogs.h"
 
 #include <exception>
 
 bool TStaffCsvFile::LoadCsvFile(const QString& FileName) {
   QString text;
   try {
-    text = TDMSys::ReadTextFileAuto(FileName);
-  } catch (const std::exception&) {
-    // a file that cannot be read leaves the rows as they were; the import then reports code 5
+    text = TTextSheetFile::Read(FileName);
+  } catch (const std::exception& e) {
+    // no rows of an earlier file stay behind to be imported under this file's name
+    *this = TStaffCsvFile();
+    FLoadError = ExceptionMessage(e);
+    Logger.LogException(&e, QStringLiteral("读取员工薪酬文件"));
     return false;
   }
   LoadText(text);
@@ -17,30 +23,22 @@ bool TStaffCsvFile::LoadCsvFile(const QString& FileName) {
 }
 
 namespace {
-// The line rules: calls add(start, end) for every line of text, the line break and trailing blanks
-// and control characters left out.
-template <typename F> void ScanLines(QStringView text, F&& add) {
-  const qsizetype n = text.size();
-  qsizetype start = 0;
+// The record rules: calls add(start, end) for every record of text, the line break and trailing
+// blanks and control characters left out; an empty last record is not passed on.
+template <typename F> void ScanRecords(QStringView text, F&& add) {
+  TCsvRecordScanner records(text, TCsvRecordScanner::TQuotes::AtFieldStart);
+  qsizetype start = 0, end = 0;
   qsizetype lastStart = -1, lastEnd = -1;
-  auto line = [&](qsizetype end) {
+  while (records.Next(&start, &end)) {
     while (end > start && text[end - 1].unicode() <= ' ') --end;
     if (lastStart >= 0) add(lastStart, lastEnd);
     lastStart = start;
     lastEnd = end;
-  };
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    line(i);
-    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-    start = i + 1;
   }
-  if (start < n) line(n); // a break at the very end starts no further line
-  if (lastStart >= 0 && lastEnd > lastStart) add(lastStart, lastEnd); // an empty last line is dropped
+  if (lastStart >= 0 && lastEnd > lastStart) add(lastStart, lastEnd);
 }
 
-// The field rules: calls add(start, end) for every field of line, with the field's quotes.
+// The field rules: calls add(start, end) for every field of a record, with the field's quotes.
 template <typename F> void ScanFields(QStringView line, F&& add) {
   const qsizetype n = line.size();
   if (n == 0) return;
@@ -108,6 +106,7 @@ QStringView TrimmedView(QStringView text) {
 
 void TStaffCsvFile::LoadText(const QString& Text) {
   FLoaded = true;
+  FLoadError.clear();
   FText = Text;
   FRows.clear();
   FFieldSpans.clear();
@@ -117,7 +116,7 @@ void TStaffCsvFile::LoadText(const QString& Text) {
   FRows.reserve(size_t(breaks));
   FFirstField.reserve(size_t(breaks) + 1);
   const QStringView text(FText);
-  ScanLines(text, [&](qsizetype start, qsizetype end) {
+  ScanRecords(text, [&](qsizetype start, qsizetype end) {
     FRows.push_back({start, end});
     ScanFields(text.mid(start, end - start), [&](qsizetype b, qsizetype e) { FFieldSpans.push_back({start + b, start + e}); });
     FFirstField.push_back(qsizetype(FFieldSpans.size()));
@@ -128,6 +127,7 @@ void TStaffCsvFile::LoadText(const QString& Text) {
 QStringView TStaffCsvFile::Span(const TSpan& span) const { return QStringView(FText).mid(span.Start, span.End - span.Start); }
 
 bool TStaffCsvFile::Loaded() const { return FLoaded; }
+QString TStaffCsvFile::LoadError() const { return FLoadError; }
 int TStaffCsvFile::RowCount() const { return int(FRows.size()); }
 int TStaffCsvFile::ColCount() const { return FCsvColCount; }
 
@@ -144,15 +144,15 @@ QString TStaffCsvFile::GetCsvField(int Row, int Col) const {
   return TrimmedView(raw).toString();
 }
 
-QStringList TStaffCsvFile::SplitLines(const QString& Text) {
-  QStringList lines;
-  ScanLines(Text, [&](qsizetype start, qsizetype end) { lines.append(Text.sliced(start, end - start)); });
-  return lines;
+QStringList TStaffCsvFile::SplitRecords(const QString& Text) {
+  QStringList records;
+  ScanRecords(Text, [&](qsizetype start, qsizetype end) { records.append(Text.sliced(start, end - start)); });
+  return records;
 }
 
-QStringList TStaffCsvFile::SplitFields(const QString& Line) {
+QStringList TStaffCsvFile::SplitFields(const QString& Record) {
   QStringList fields;
-  ScanFields(Line, [&](qsizetype start, qsizetype end) { fields.append(FieldValue(QStringView(Line).mid(start, end - start))); });
+  ScanFields(Record, [&](qsizetype start, qsizetype end) { fields.append(FieldValue(QStringView(Record).mid(start, end - start))); });
   return fields;
 }
 

@@ -4,31 +4,35 @@
 
 #include <vector>
 
-// The staff salary file as the import wizard sees it: rows numbered from 1 in file order (the
-// file's line numbers) and fields split at commas, with double-quoted fields. The wizard owns
-// one for as long as it is open; the data module's import reads the values from it.
+// The staff salary file as the import wizard sees it: rows numbered from 1 in file order, one
+// row a record (a line, unless a quoted cell holds line breaks: then the rows are those the
+// spreadsheet shows) and fields split at commas, with double-quoted fields. The wizard owns one
+// for as long as it is open; the data module's import reads the values from it.
 class TStaffCsvFile {
 public:
-  // Reads the file (UTF-8 with or without BOM, else GBK) and replaces the rows. A file that
-  // cannot be read is passed over silently: false, and the rows stay as they were.
+  // Reads the file (UTF-8 with or without BOM, UTF-16 with BOM, else GBK) and replaces the rows.
+  // A file that cannot be read, or is no text sheet (a workbook), leaves no rows: false, and
+  // LoadError says why (also in the log).
   bool LoadCsvFile(const QString& FileName);
   void LoadText(const QString& Text);
 
-  bool Loaded() const;   // a row list exists (a file was read at least once)
-  int RowCount() const;  // FCsvRowCount
-  int ColCount() const;  // FCsvColCount: the most fields of any row
+  bool Loaded() const;       // a row list exists (the last file was read)
+  QString LoadError() const; // why the last file could not be read; empty after a good read
+  int RowCount() const;      // FCsvRowCount
+  int ColCount() const;      // FCsvColCount: the most fields of any row
   QString Row(int Row) const;
   int FieldCount(int Row) const;
   // The field at a row and column (both from 1) with blanks and control characters trimmed;
   // empty outside the row's fields.
   QString GetCsvField(int Row, int Col) const;
 
-  // The line rules: CR LF, LF or CR; a break at the very end starts no line; trailing blanks
-  // and control characters go; an empty last line is dropped, other empty lines stay.
-  static QStringList SplitLines(const QString& Text);
-  // Commas separate; a field that starts with a double quote runs to the next lone quote, a
-  // doubled quote inside stands for one; an empty line has no fields.
-  static QStringList SplitFields(const QString& Line);
+  // The record rules: a record ends at CR LF, LF or CR outside a quoted field; a break at the
+  // very end starts no record; trailing blanks and control characters go; an empty last record
+  // is dropped, other empty records stay.
+  static QStringList SplitRecords(const QString& Text);
+  // Commas separate; a field that starts with a double quote runs to the next lone quote (line
+  // breaks included), a doubled quote inside stands for one; an empty record has no fields.
+  static QStringList SplitFields(const QString& Record);
   // Characters up to U+0020 removed at both ends.
   static QString TrimControls(const QString& Text);
 
@@ -42,6 +46,7 @@ private:
   };
   QStringView Span(const TSpan& span) const;
   bool FLoaded = false;
+  QString FLoadError;
   QString FText;
   std::vector<TSpan> FRows;
   std::vector<TSpan> FFieldSpans;     // every row's fields, row after row

@@ -1,5 +1,7 @@
 #include "salary_standard/SalStdText.h"
 
+#include "core/CsvRecordScanner.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -50,17 +52,10 @@ QString TSalStdText::FormatGridAmount(double value) {
   return (value < 0 && digits != QLatin1String("0.00") ? QStringLiteral("-") : QString()) + digits;
 }
 
-QStringList TSalStdText::SplitLines(const QString& text) {
-  QStringList lines;
-  qsizetype start = 0;
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text.at(i);
-    if (c != '\r' && c != '\n') continue;
-    lines << text.mid(start, i - start);
-    if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines << text.mid(start);
-  return lines;
+QStringList TSalStdText::SplitRecords(const QString& text) {
+  QStringList records;
+  TCsvRecordScanner scanner(text, TCsvRecordScanner::TQuotes::Anywhere);
+  qsizetype start = 0, end = 0;
+  while (scanner.Next(&start, &end)) records << text.mid(start, end - start);
+  return records;
 }

@@ -17,6 +17,8 @@ public:
   static QString FloatToStr(double value);
   // "#,##0.00": 12300 shows as 12,300.00.
   static QString FormatGridAmount(double value);
-  // Lines separated by CR LF, LF or CR; a final line break adds no empty line.
-  static QStringList SplitLines(const QString& text);
+  // Records separated by CR LF, LF or CR outside double quotes (a quoted field may hold line
+  // breaks; a quote opens wherever it stands, as SplitCsvLine reads it); a final line break adds
+  // no empty record.
+  static QStringList SplitRecords(const QString& text);
 };

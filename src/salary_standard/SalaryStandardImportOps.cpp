@@ -1,21 +1,16 @@
 // Salary standard CSV import: a header line 职级,<one title per step> and one line per grade of
 // the project's range; the whole file is checked before the stored standard is replaced.
+#include "core/Exceptions.h"
+#include "core/TextSheetFile.h"
 #include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
+#include "platform/IProgress.h"
 #include "platform/IUiServices.h"
 #include "salary_standard/SalStdText.h"
 
 #include <QFileInfo>
 #include <vector>
-
-namespace {
-// One data line of the file: the grade and its amounts, step k at index k - 1.
-struct TSalStdImportRow {
-  qint64 Grade = 0;
-  std::vector<double> Salary;
-};
-} // namespace
 
 void TDMSys::SplitCsvLine(const QString& Line, QStringList& Fields) {
   Fields.clear();
@@ -44,15 +39,82 @@ void TDMSys::SplitCsvLine(const QString& Line, QStringList& Fields) {
   Fields << TSalStdText::Trim(field);
 }
 
-quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol) {
+TDMSys::TSalStdImportCheck TDMSys::CheckSalStdImport(const QStringList& Records, qint64 Levels, qint64 StartGrade, qint64 EndGrade,
+                                                     IProgress* Progress) {
+  TSalStdImportCheck check;
+  auto fail = [&check](quint8 code, qsizetype row, qint64 col) {
+    check.Code = code;
+    check.ErrRow = int(row);
+    check.ErrCol = int(col);
+    check.Rows.clear();
+    return check;
+  };
+  if (Records.size() < 2) return fail(2, 0, 0);
+  QStringList fields;
+  SplitCsvLine(Records[0], fields);
+  if (fields[0] != QStringLiteral("职级")) return fail(2, 0, 0);
+  const qsizetype headerFields = fields.size();
+  const qint64 stepColumns = headerFields - 1;
+  if (stepColumns != Levels) return fail(4, stepColumns, Levels);
+  if (Progress) Progress->StepIt();
+
+  // rows and columns are those the spreadsheet shows: record n of the file, the grade column 1
+  for (qsizetype n = 2; n <= Records.size(); ++n) {
+    const QString& record = Records[n - 1];
+    if (TSalStdText::Trim(record).isEmpty()) continue;
+    SplitCsvLine(record, fields);
+    if (fields.size() != headerFields) return fail(2, n, fields.size());
+    TSalStdImportRow row;
+    row.Row = int(n);
+    if (!TSalStdText::TryParseInt(fields[0], &row.Grade)) return fail(3, n, 1);
+    row.Salary.reserve(size_t(Levels));
+    for (qint64 k = 1; k <= Levels; ++k) {
+      double amount = 0;
+      if (!TSalStdText::TryParseFloat(fields[k], &amount) || !(amount > 0)) return fail(3, n, k + 1);
+      row.Salary.push_back(amount);
+    }
+    check.Rows.push_back(std::move(row));
+    if (Progress) Progress->StepIt();
+    UI()->ProcessMessages();
+  }
+
+  const qint64 gradeCount = EndGrade - StartGrade + 1;
+  if (qint64(check.Rows.size()) != gradeCount) return fail(5, qsizetype(check.Rows.size()), gradeCount);
+  for (qint64 j = 0; j < gradeCount; ++j)
+    if (check.Rows[size_t(j)].Grade != StartGrade + j) return fail(6, check.Rows[size_t(j)].Row, StartGrade + j);
+  return check;
+}
+
+void TDMSys::WriteSalStdImport(qint64 ProjectKey, const std::vector<TSalStdImportRow>& Rows, qint64 Levels, IProgress* Progress) {
+  const QString pid = QString::number(ProjectKey);
+  // inside a caller's transaction a savepoint, so a failure still takes back the delete
+  TTransactionScope transaction(FDConn, QStringLiteral("import_sal_std"));
+  RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salarystd Where project_id=") + pid, false);
+  for (size_t j = 0; j < Rows.size(); ++j) {
+    const TSalStdImportRow& row = Rows[j];
+    for (qint64 k = 1; k <= Levels; ++k)
+      RunSQL(&FDQryTemp,
+             QStringLiteral("Insert Into tavro_salarystd(project_id,sal_grade,sal_level,salary) Values(") + pid + ',' + QString::number(row.Grade) +
+                 ',' + QString::number(k) + ',' + TSalStdText::FloatToStr(row.Salary[size_t(k - 1)]) + ')',
+             false);
+    if (Progress) {
+      Progress->SetInfo(QStringLiteral("正在写入第 ") + QString::number(row.Grade) + QStringLiteral(" 级... ..."));
+      Progress->SetPosition(int((j + 1) * size_t(Levels)));
+    }
+    UI()->ProcessMessages();
+  }
+  transaction.Commit();
+}
+
+quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol, QString* Reason) {
   ErrRow = 0;
   ErrCol = 0;
+  if (Reason) Reason->clear();
   if (!QFileInfo(FilePath).isFile()) return 1;
   if (!FDQryProject.Active()) return 1;
   // the statements splice the project id: without a valid one nothing can be written
-  bool idOk = false;
-  const qint64 projectKey = ProjectID.trimmed().toLongLong(&idOk);
-  if (!idOk || FDQryProject.IsEmpty()) return 1;
+  qint64 projectKey = 0;
+  if (!TryProjectKey(&projectKey) || FDQryProject.IsEmpty()) return 1;
 
   const qint64 levels = FDQryProject.FieldByName(QStringLiteral("levels")).AsInteger();
   const qint64 startGrade = FDQryProject.FieldByName(QStringLiteral("start_grade")).AsInteger();
@@ -62,109 +124,44 @@ quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol) {
     return 4;
   }
   if (startGrade < 1 || endGrade < startGrade) return 8;
-  const qint64 gradeCount = endGrade - startGrade + 1;
 
   QString text;
   try {
-    text = ReadTextFileAuto(FilePath);
+    text = TTextSheetFile::Read(FilePath);
   } catch (const std::exception& e) {
     Logger.LogException(&e, QStringLiteral("读取薪酬标准文件"));
+    if (Reason) *Reason = ExceptionMessage(e);
     return 1;
   }
   if (TSalStdText::Trim(text).isEmpty()) return 2;
-  const QStringList lines = TSalStdText::SplitLines(text);
+  const QStringList records = TSalStdText::SplitRecords(text);
 
   auto progress = UI()->ShowProgress(); // closed whenever this operation returns
   progress->SetTitle(QStringLiteral("正在导入薪酬标准... ..."));
-  progress->SetRange(0, int(lines.size()) + 1);
+  progress->SetRange(0, int(records.size()) + 1);
   progress->SetPosition(0);
   progress->SetInfo(QStringLiteral("正在检查文件格式... ..."));
   UI()->ProcessMessages();
 
-  if (lines.size() < 2) return 2;
-  QStringList fields;
-  SplitCsvLine(lines[0], fields);
-  if (fields[0] != QStringLiteral("职级")) return 2;
-  const qsizetype headerFields = fields.size();
-  const qint64 stepColumns = headerFields - 1;
-  if (stepColumns != levels) {
-    ErrRow = int(stepColumns);
-    ErrCol = int(levels);
-    return 4;
+  const TSalStdImportCheck check = CheckSalStdImport(records, levels, startGrade, endGrade, progress.get());
+  if (check.Code != 0) {
+    ErrRow = check.ErrRow;
+    ErrCol = check.ErrCol;
+    return check.Code;
   }
-  progress->StepIt();
-
-  std::vector<TSalStdImportRow> records;
-  for (qsizetype n = 2; n <= lines.size(); ++n) {
-    const QString& line = lines[n - 1];
-    if (TSalStdText::Trim(line).isEmpty()) continue;
-    SplitCsvLine(line, fields);
-    if (fields.size() != headerFields) {
-      ErrRow = int(n);
-      ErrCol = int(fields.size());
-      return 2;
-    }
-    TSalStdImportRow record;
-    if (!TSalStdText::TryParseInt(fields[0], &record.Grade)) {
-      ErrRow = int(n);
-      ErrCol = 1;
-      return 3;
-    }
-    for (qint64 k = 1; k <= levels; ++k) {
-      double amount = 0;
-      if (!TSalStdText::TryParseFloat(fields[k], &amount) || !(amount > 0)) {
-        ErrRow = int(n);
-        ErrCol = int(k + 1);
-        return 3;
-      }
-      record.Salary.push_back(amount);
-    }
-    records.push_back(std::move(record));
-    progress->StepIt();
-    UI()->ProcessMessages();
-  }
-
-  if (qint64(records.size()) != gradeCount) {
-    ErrRow = int(records.size());
-    ErrCol = int(gradeCount);
-    return 5;
-  }
-  for (qint64 j = 0; j < gradeCount; ++j)
-    if (records[size_t(j)].Grade != startGrade + j) {
-      // j + 2 is the line number only when no blank line came before it
-      ErrRow = int(j + 2);
-      ErrCol = int(startGrade + j);
-      return 6;
-    }
 
   progress->SetTitle(QStringLiteral("正在写入薪酬标准... ..."));
   progress->SetPosition(0);
-  progress->SetRange(0, int(records.size() * size_t(levels)));
+  progress->SetRange(0, int(check.Rows.size() * size_t(levels)));
   UI()->ProcessMessages();
-
-  const QString pid = QString::number(projectKey);
   try {
-    // inside a caller's transaction a savepoint, so a failure still takes back the delete
-    TTransactionScope transaction(FDConn, QStringLiteral("import_sal_std"));
-    RunSQL(&FDQryTemp, QStringLiteral("Delete From tavro_salarystd Where project_id=") + pid, false);
-    for (size_t j = 0; j < records.size(); ++j) {
-      const TSalStdImportRow& record = records[j];
-      for (qint64 k = 1; k <= levels; ++k)
-        RunSQL(&FDQryTemp,
-               QStringLiteral("Insert Into tavro_salarystd(project_id,sal_grade,sal_level,salary) Values(") + pid + ',' +
-                   QString::number(record.Grade) + ',' + QString::number(k) + ',' + TSalStdText::FloatToStr(record.Salary[size_t(k - 1)]) + ')',
-               false);
-      progress->SetInfo(QStringLiteral("正在写入第 ") + QString::number(record.Grade) + QStringLiteral(" 级... ..."));
-      progress->SetPosition(int((j + 1) * size_t(levels)));
-      UI()->ProcessMessages();
-    }
-    transaction.Commit();
+    WriteSalStdImport(projectKey, check.Rows, levels, progress.get());
   } catch (const std::exception& e) {
     // the scope has taken the statements back by the time the failure is logged
     Logger.LogException(&e, QStringLiteral("导入薪酬标准"));
     return 7;
   }
-  progress->SetInfo(QStringLiteral("导入完成，共 ") + QString::number(records.size()) + QStringLiteral(" 个职级，每级 ") + QString::number(levels) +
+  progress->SetInfo(QStringLiteral("导入完成，共 ") + QString::number(check.Rows.size()) + QStringLiteral(" 个职级，每级 ") + QString::number(levels) +
                     QStringLiteral(" 档。"));
   progress.reset();
   LoadSalStdData();
@@ -198,6 +195,11 @@ QString TDMSys::SalStdImportMessage(int Code, int ErrRow, int ErrCol) {
   }
 }
 
+QString TDMSys::SalStdImportReport(int Code, int ErrRow, int ErrCol, const QString& Reason) {
+  const QString message = SalStdImportMessage(Code, ErrRow, ErrCol);
+  return Reason.isEmpty() ? message : message + QStringLiteral("\r\n\r\n") + Reason;
+}
+
 int TDMSys::SalaryStdImport(const QString& FilePath) {
   if (FilePath.trimmed().isEmpty()) {
     UI()->ShowInfo(QStringLiteral("请先选择要导入的 CSV 文件！"));
@@ -205,7 +207,8 @@ int TDMSys::SalaryStdImport(const QString& FilePath) {
   }
   if (!UI()->AskYesNo(QStringLiteral("导入将覆盖本项目现有的全部薪酬标准数据，是否继续？"))) return -1;
   int errRow = 0, errCol = 0;
-  const quint8 code = ImportSalStd(FilePath, errRow, errCol);
-  UI()->ShowInfo(SalStdImportMessage(code, errRow, errCol));
+  QString reason;
+  const quint8 code = ImportSalStd(FilePath, errRow, errCol, &reason);
+  UI()->ShowInfo(SalStdImportReport(code, errRow, errCol, reason));
   return code;
 }

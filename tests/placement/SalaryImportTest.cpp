@@ -3,6 +3,8 @@
 
 #include "PlacementFixture.h"
 
+#include <QTemporaryDir>
+
 namespace {
 // The sample sheet's layout: code, department, name, position, salary.
 TDMSys::TSalaryImportOptions SheetOptions() {
@@ -72,6 +74,56 @@ TEST_F(SalaryImport, FileFaultsGiveTheirCodeRowAndMessageAndWriteNothing) {
   // a file that never loaded: no row list at all
   TDMSys::TSalaryImportResult r;
   EXPECT_EQ(DM->ImportRows(TStaffCsvFile(), SheetOptions(), nullptr, r), 5);
+}
+
+TEST_F(SalaryImport, CellsWithLineBreaksMakeNoEmployeesAndRowsAreTheSpreadsheetRows) {
+  // twelve columns, three remarks written with Alt+Enter; read line by line, the second line of a
+  // remark looked like an employee of its own (code 7, name 1)
+  const QString twelve = "序号,部门,姓名,岗位,薪酬,性别,学历,入职,电话,邮箱,工号,备注\r\n"
+                         "X1,财务部,张三,会计,3000,男,本科,2019,139,z@x.cn,A1,\"调岗\n7,销售部,1,销售,3500,说明\"\r\n"
+                         "X2,人事部,李四,经理,5000,女,硕士,2018,138,l@x.cn,A2,\"第一行\r\n第二行\"\r\n"
+                         "X3,销售部,王五,销售,4200,男,大专,2020,137,w@x.cn,A3,\r\n"
+                         "X4,销售部,\"赵\"\"六\"\"\",销售,4300,女,本科,2021,136,zl@x.cn,A4,\"优秀\n\n员工\"\r\n";
+  TDMSys::TSalaryImportOptions o = SheetOptions();
+  TDMSys::TSalaryImportResult r;
+  ASSERT_EQ(DM->ImportRows(FromText(twelve), o, nullptr, r), 0) << r.ErrMsg.toStdString();
+  EXPECT_EQ(r.Imported, 4);
+  EXPECT_EQ(Staff(), "X1|张三||财务部|会计|3000;X2|李四||人事部|经理|5000;X3|王五||销售部|销售|4200;X4|赵\"六\"||销售部|销售|4300");
+
+  // seven columns: the rows the messages name are the rows the spreadsheet shows
+  const QString seven = "序号,部门,姓名,岗位,薪酬,入职,备注\r\n"
+                        "X1,财务部,张三,会计,3000,2019,\"第一行\n第二行\"\r\n"
+                        "X2,人事部,李四,经理,5000,2018,\"a\nb\nc\"\r\n"
+                        "X3,销售部,王五,销售,%1,2020,\r\n";
+  EXPECT_EQ(DM->ImportRows(FromText(seven.arg("4200")), o, nullptr, r), 0) << r.ErrMsg.toStdString();
+  EXPECT_EQ(r.Imported, 3);
+  EXPECT_EQ(DM->ImportRows(FromText(seven.arg("0")), o, nullptr, r), 3);
+  EXPECT_EQ(r.ErrMsg, "第 4 行套档薪酬为 0，属于数据错误，请核对后重新导入！");
+  o.StartRow = 4;
+  EXPECT_EQ(DM->ImportRows(FromText(seven.arg("-1")), o, nullptr, r), 4) << "the start row counts rows too";
+  EXPECT_EQ(r.ErrRow, 4);
+}
+
+TEST_F(SalaryImport, AFileThatCannotBeReadSaysWhy) {
+  QTemporaryDir dir;
+  TStaffCsvFile csv;
+  ASSERT_TRUE(csv.LoadCsvFile(Fixture("staff_utf8_bom.csv")));
+  struct TCase {
+    QString File;
+    QString Reason;
+  };
+  const QList<TCase> cases = {
+      {Fixture("staff_workbook.xlsx"), "文件 staff_workbook.xlsx 是 Excel 工作簿（.xlsx），请在 Excel/WPS 中另存为 CSV（逗号分隔）后再导入。"},
+      {dir.path(), "无法打开文件 " + dir.path() + "：不是普通文件"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_FALSE(csv.LoadCsvFile(c.File));
+    TDMSys::TSalaryImportResult r;
+    EXPECT_EQ(DM->ImportRows(csv, SheetOptions(), nullptr, r), 5) << "nothing of the file read before is imported";
+    EXPECT_EQ(r.ErrMsg, "文件读取失败，请确认文件是 CSV 格式且未被其他程序占用！\r\n\r\n" + c.Reason);
+    EXPECT_TRUE(Log().contains("异常[读取员工薪酬文件] EInOutError: " + c.Reason)) << c.File.toStdString();
+  }
+  EXPECT_EQ(Staff(), "");
 }
 
 TEST_F(SalaryImport, GbkSheetIsStoredTrimmedNormalisedAndWithApostrophes) {

@@ -2,7 +2,10 @@
 
 #include "core/Ulogs.h"
 #include "platform/TextCodec.h"
+#include "salary_standard/SalStdText.h"
 
+#include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,7 +102,7 @@ TEST(ImportSalStd, FileErrorsReportTheFirstProblemAndLeaveTheStandard) {
       {"a grade that is not an integer", with(ExampleLines(), 2, "47.0,9200,9300,11500,12650,13800"), 3, 3, 1},
       {"one grade missing", skipped48, 5, 7, 8},
       {"a gap in the grades", gap, 6, 4, 48},
-      {"a gap after a blank line reports j + 2", blankBeforeGap, 6, 4, 48},
+      {"a gap after a blank line reports the line it is on", blankBeforeGap, 6, 5, 48},
       {"header 等级", with(ExampleLines(), 0, "等级,最小值,下四分位,中位数,上四分位,最大值"), 2, 0, 0},
       {"separated by semicolons", QStringList{"职级;最小值;下四分位;中位数;上四分位;最大值", "46;1;2;3;4;5"}, 2, 0, 0},
       {"first line blank", QStringList{""} + ExampleLines(), 2, 0, 0},
@@ -185,6 +188,98 @@ TEST(ImportSalStd, WriteFailureRollsBackAndReturns7) {
   EXPECT_FALSE(db.DM->FDConn.InTransaction());
   EXPECT_EQ(db.Ui.ProgressOpen, 0);
   EXPECT_TRUE(QString::fromUtf8(ReadAll(Logger.CurrentFileName())).contains("导入薪酬标准"));
+}
+
+TEST(ImportSalStd, QuotedLineBreaksKeepTheRowNumbersTheSpreadsheetShows) {
+  QTemporaryDir tmp;
+  // a header title written on two lines in its cell: the file has one line more than rows
+  QStringList rows = ExampleLines();
+  rows[0] = "职级,\"最小值\n（元）\",下四分位,中位数,上四分位,\"最大\"\"值\"\"\r\n（元）\"";
+  struct TCase {
+    const char* Name;
+    QStringList Rows;
+    int Code, Row, Col;
+  } cases[] = {
+      {"imports", rows, 0, 0, 0},
+      {"a bad amount is on row 3", [&] { QStringList r = rows; r[2] = "47,9200,0,11500,12650,13800"; return r; }(), 3, 3, 3},
+      {"a gap after a blank row is on row 5", [&] { QStringList r = rows; r.insert(2, ""); r[4] = "49,1,2,3,4,5"; return r; }(), 6, 5, 48},
+      {"a break inside a quoted amount is no number", [&] { QStringList r = rows; r[4] = "49,11600,\"130\n50\",1,2,3"; return r; }(), 3, 5, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSalStdTestDb db;
+    const QString id = db.NewProject(Range46To53());
+    WriteAll(tmp.filePath("std.csv"), c.Rows.join("\r\n").toUtf8());
+    int row = -1, col = -1;
+    EXPECT_EQ(db.DM->ImportSalStd(tmp.filePath("std.csv"), row, col), c.Code);
+    EXPECT_EQ(row, c.Row);
+    EXPECT_EQ(col, c.Col);
+    EXPECT_EQ(db.RowCount(id), c.Code == 0 ? 40 : 0);
+  }
+  EXPECT_EQ(TSalStdText::SplitRecords("a,\"b\nc\"\r\nd\"e\nf\"\n"), QStringList({"a,\"b\nc\"", "d\"e\nf\""}))
+      << "a quote opens wherever it stands, as the line splitter reads it";
+  EXPECT_EQ(TSalStdText::SplitRecords("a\n\"b\nc"), QStringList({"a", "\"b", "c"})) << "a quote never closed ends at its line";
+}
+
+TEST(ImportSalStd, WorkbooksAreRefusedWithTheReasonAndUtf16IsRead) {
+  QTemporaryDir tmp;
+  TSalStdTestDb db;
+  const QString id = db.NewProject(Range46To53());
+  const QString workbook = tmp.filePath("标准.xlsx");
+  ASSERT_TRUE(QFile::copy(SourcePath("tests/data/placement/staff_workbook.xlsx"), workbook));
+  int row = -1, col = -1;
+  QString reason;
+  EXPECT_EQ(db.DM->ImportSalStd(workbook, row, col, &reason), 1);
+  EXPECT_EQ(reason, "文件 标准.xlsx 是 Excel 工作簿（.xlsx），请在 Excel/WPS 中另存为 CSV（逗号分隔）后再导入。");
+  EXPECT_EQ(db.Ui.ProgressWindows, 0);
+  EXPECT_TRUE(QString::fromUtf8(ReadAll(Logger.CurrentFileName())).contains("异常[读取薪酬标准文件]"));
+
+  // the dialog's message says it after its usual text; nothing is written
+  EXPECT_EQ(db.DM->SalaryStdImport(workbook), 1);
+  EXPECT_EQ(db.Ui.LastText(), "文件不存在或无法读取，请重新选择！\r\n\r\n" + reason);
+  EXPECT_EQ(db.RowCount(id), 0);
+  EXPECT_EQ(TDMSys::SalStdImportReport(3, 4, 2, ""), "第 4 行第 2 列数据不规范，请填写正数后再试！");
+
+  // UTF-16 with a byte-order mark, as some programs save text, imports as UTF-8 does
+  QStringEncoder utf16(QStringConverter::Utf16LE);
+  WriteAll(tmp.filePath("utf16.csv"), "\xFF\xFE" + QByteArray(utf16(ExampleLines().join("\r\n"))));
+  reason = "stale";
+  EXPECT_EQ(db.DM->ImportSalStd(tmp.filePath("utf16.csv"), row, col, &reason), 0);
+  EXPECT_TRUE(reason.isEmpty());
+  EXPECT_EQ(db.RowCount(id), 40);
+}
+
+TEST(ImportSalStd, CheckAndWriteStandOnTheirOwn) {
+  TSalStdTestDb db;
+  const QString id = db.NewProject({{"levels", 2}, {"center_level", 1}, {"start_grade", 3}, {"end_grade", 4}});
+  TDMSys::TSalStdImportCheck check = db.DM->CheckSalStdImport({"职级,低,高", "", "3,100,200", "4,300,400.5"}, 2, 3, 4, nullptr);
+  ASSERT_EQ(check.Code, 0);
+  ASSERT_EQ(check.Rows.size(), 2u);
+  EXPECT_EQ(check.Rows[0].Row, 3);
+  EXPECT_EQ(check.Rows[1].Row, 4);
+  EXPECT_EQ(check.Rows[1].Grade, 4);
+  EXPECT_EQ(check.Rows[1].Salary, std::vector<double>({300, 400.5}));
+  check = db.DM->CheckSalStdImport({"职级,低,高", "3,100,200", "", "5,300,400"}, 2, 3, 4, nullptr);
+  EXPECT_EQ(check.Code, 6);
+  EXPECT_EQ(check.ErrRow, 4);
+  EXPECT_EQ(check.ErrCol, 4);
+  EXPECT_TRUE(check.Rows.empty());
+
+  // the write inside a caller's transaction: a failure takes back its own statements only
+  db.Exec("insert into tavro_salarystd(project_id,sal_grade,sal_level,salary) values(" + id + ",3,1,1)");
+  db.DM->FDConn.StartTransaction();
+  db.Exec("update tavro_projects set project_name='改名' where id=" + id);
+  db.Exec("create trigger no_4 before insert on tavro_salarystd when new.sal_grade=4 begin select raise(abort,'no space'); end");
+  const qint64 key = id.toLongLong();
+  const std::vector<TDMSys::TSalStdImportRow> rows = {{3, 3, {100, 200}}, {4, 4, {300, 400}}};
+  EXPECT_THROW(db.DM->WriteSalStdImport(key, rows, 2, nullptr), std::exception);
+  EXPECT_TRUE(db.DM->FDConn.InTransaction());
+  EXPECT_EQ(db.Scalar("select group_concat(sal_grade||':'||salary) from tavro_salarystd where project_id=" + id).toString(), "3:1.0");
+  EXPECT_EQ(db.Scalar("select project_name from tavro_projects where id=" + id).toString(), "改名") << "the caller's change stays";
+  db.Exec("drop trigger no_4");
+  db.DM->WriteSalStdImport(key, rows, 2, nullptr);
+  db.DM->FDConn.Commit();
+  EXPECT_EQ(db.Standard(id), (QMap<int, std::vector<double>>{{3, {100, 200}}, {4, {300, 400}}}));
 }
 
 TEST(SalaryStdImport, DialogFlowAndMessages) {

@@ -221,6 +221,50 @@ TEST_F(ImportWizard, ColumnListsFollowTheFileAndKeepTheirContentForAnEmptyOne) {
   EXPECT_EQ(w->lblError->text(), "文件读取失败，请确认文件是 CSV 格式且未被其他程序占用！");
 }
 
+TEST_F(ImportWizard, RowsAreTheSpreadsheetRowsWhenCellsHoldLineBreaks) {
+  // the title, then three employees; the first two have a remark written on several lines
+  const QByteArray sheet = "序号,部门,姓名,岗位,薪酬,备注\r\n"
+                           "1,财务部,张三,会计,3000,\"调岗\n4,人事部,假人,经理,9999\"\r\n"
+                           "2,人事部,李四,经理,3450,\"第一行\r\n第二行\r\n第三行\"\r\n"
+                           "3,销售部,王五,销售,%1,\r\n";
+  ChooseSampleColumns(TempFile("remarks.csv", QString::fromUtf8(sheet).arg("0").toUtf8()));
+  EXPECT_EQ(w->RowCount, 4);
+  EXPECT_EQ(w->ColumnCount, 6);
+  EXPECT_EQ(Items(w->cbbStartRow), QStringList({"1", "2", "3", "4"}));
+  EXPECT_EQ(w->cbbStartRow->currentText(), "2");
+  w->btnNext->click();
+  w->chkAppend->click();
+  NextTimes(2);
+  EXPECT_EQ(w->lblError->text(), "第 4 行套档薪酬为 0，属于数据错误，请核对后重新导入！") << "row 4 as the spreadsheet shows it, not line 7";
+
+  for (int i = 0; i < 4; ++i) w->btnPrior->click();
+  ASSERT_EQ(w->StepIndex, 0);
+  ChooseSampleColumns(TempFile("remarks.csv", QString::fromUtf8(sheet).arg("3800").toUtf8()));
+  NextTimes(3);
+  EXPECT_EQ(Page(*w), "导入成功！ | pnlStep5A | - 完成(&F) -");
+  EXPECT_EQ(w->lblImportCount->text(), "3 条");
+  EXPECT_EQ(Query("select group_concat(staff_name || ':' || compute_salary) from tavro_salary where project_id=1"), "张三:3000.0,李四:3450.0,王五:3800.0");
+}
+
+TEST_F(ImportWizard, AWorkbookIsNamedWhenPickedAndNothingOfTheFileBeforeIsImported) {
+  ChooseSampleColumns(Fixture("staff_utf8_bom.csv"));
+  w->btnPrior->click();
+  ASSERT_EQ(w->StepIndex, 0);
+  ui.Shown.clear();
+  ui.FileNames = {Fixture("staff_workbook.xlsx")};
+  w->btnBrowse->click();
+  const QString reason = "文件 staff_workbook.xlsx 是 Excel 工作簿（.xlsx），请在 Excel/WPS 中另存为 CSV（逗号分隔）后再导入。";
+  ASSERT_EQ(ui.Shown.size(), 1) << "said when the file is picked";
+  EXPECT_EQ(ui.Shown[0].Text, reason);
+  EXPECT_EQ(ui.Shown[0].Caption, "提示");
+  EXPECT_EQ(ui.Shown[0].Icon, TMsgIcon::Warning);
+  // going on anyway ends on the failure page with the same reason
+  NextTimes(4);
+  EXPECT_EQ(Page(*w), "导入失败！ | pnlStep5B | 上一步(&P) 完成(&F) 取消(&C)");
+  EXPECT_EQ(w->lblError->text(), "文件读取失败，请确认文件是 CSV 格式且未被其他程序占用！\r\n\r\n" + reason);
+  EXPECT_EQ(Query("select count(*) from tavro_salary where project_id=1"), "0");
+}
+
 TEST_F(ImportWizard, CancelOnAnyPageBeforeTheRunImportsNothing) {
   ChooseSampleColumns(Fixture("staff_utf8_bom.csv"));
   NextTimes(2);

@@ -424,7 +424,9 @@ void TfrmSalaryColMap::btnBrowseClick() {
 
 void TfrmSalaryColMap::ChooseFile(const QString& FileName) {
   edtFileName->setText(FileName);
-  FCsvRows.LoadCsvFile(FileName); // an unreadable file is passed over; the import reports it later
+  // a file that cannot be read (or is a workbook) is said at once; the import repeats the reason
+  if (!FCsvRows.LoadCsvFile(FileName))
+    DMSys->UI()->MessageBox(FCsvRows.LoadError(), QStringLiteral("提示"), TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
 void TfrmSalaryColMap::FillColumnCombos() {

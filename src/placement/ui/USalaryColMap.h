@@ -28,7 +28,7 @@ public:
   QString ErrMsg;
 
   void ShowStep(int Step);
-  // Loads a file as "浏览(&B)" does after the dialog; an unreadable file changes nothing.
+  // Loads a file as "浏览(&B)" does after the dialog; why a file cannot be read is shown at once.
   void ChooseFile(const QString& FileName);
   // The choices of pages 0-2 as the import takes them.
   TDMSys::TSalaryImportOptions ImportOptions() const;
