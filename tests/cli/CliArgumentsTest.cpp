@@ -12,14 +12,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// found by argument lookup in the global namespace, where QString lives
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+
 namespace {
 struct TRun {
   int Code;
   QString Out, Err;
   QString FirstErrLine() const { return Err.section('\n', 0, 0); }
 };
-
-std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
 
 TRun RunCli(const QStringList& args) {
   QProcess p;
@@ -132,7 +133,8 @@ TEST_F(CliArguments, EveryCommandRefusesWhatItDoesNotUnderstandAndLeavesTheDatab
   const QList<TCommandCase> cases = CommandCases(Files.path());
   QStringList tabled;
   for (const TCommandCase& c : cases) tabled << c.Command;
-  ASSERT_EQ(tabled, ListedCommands()) << "every registered command has its row here";
+  const QStringList listed = ListedCommands();
+  ASSERT_EQ(QSet<QString>(tabled.begin(), tabled.end()), QSet<QString>(listed.begin(), listed.end())) << "every registered command has its row here";
 
   const QByteArray before = ReadAll(Db);
   ASSERT_FALSE(before.isEmpty());
@@ -269,11 +271,12 @@ TEST(CliHelp, TheBashCompletionKnowsEveryCommandOptionAndFileType) {
     SCOPED_TRACE(command.toStdString());
     const THelp help = HelpOf(command);
     const QString line = "^  " + QRegularExpression::escape(command) + "\\) opts=\"([^\"]*)\"";
+    const QString files = "^  " + QRegularExpression::escape(command) + "\\) opts=\"[^\"]*\" files=\"([^\"]*)\"";
     QSet<QString> own = help.Options;
     own.remove("--help");
     own.remove("--data-dir");
     EXPECT_EQ(Words(quoted(line), " "), own);
-    EXPECT_EQ(Words(quoted(line + " files=\"([^\"]*)\"", QString()), "|"), help.Files);
+    EXPECT_EQ(Words(quoted(files, QString()), "|"), help.Files);
     for (const QString& option : help.Valued) EXPECT_TRUE(valued.contains(option)) << option.toStdString();
   }
 
