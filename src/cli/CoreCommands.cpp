@@ -20,10 +20,6 @@ int CmdInit(TCliContext& ctx) {
 // beside its target and renamed over it, so an interrupted install never leaves half a script.
 int CmdInstallScripts(TCliContext& ctx) {
   const QString arg = ctx.TakePositional();
-  if (arg.isEmpty()) {
-    ctx.Err(QStringLiteral("缺少脚本目录 SRC_DIR"));
-    return 1;
-  }
   const QString src = QDir(arg).absolutePath();
   if (!QFileInfo::exists(src + "/schema.sql")) {
     ctx.Err(QStringLiteral("脚本目录中没有 schema.sql: ") + src);
@@ -50,7 +46,12 @@ int CmdInstallScripts(TCliContext& ctx) {
   return 0;
 }
 
-const TCliRegistrar init({QStringLiteral("init"), QStringLiteral("init                          启动检查：目录、配置、日志、数据库与迁移"), true, CmdInit});
-const TCliRegistrar install({QStringLiteral("install-scripts"), QStringLiteral("install-scripts SRC_DIR       把 migrate 脚本目录安装到数据目录"), false,
-                             CmdInstallScripts});
+const TCliRegistrar init({.Name = QStringLiteral("init"),
+                          .Usage = QStringLiteral("init                          启动检查：目录、配置、日志、数据库与迁移"),
+                          .Run = CmdInit});
+const TCliRegistrar install({.Name = QStringLiteral("install-scripts"),
+                             .Usage = QStringLiteral("install-scripts SRC_DIR       把 migrate 脚本目录安装到数据目录"),
+                             .NeedsDatabase = false,
+                             .Run = CmdInstallScripts,
+                             .Positionals = {{.Name = QStringLiteral("SRC_DIR"), .Help = QStringLiteral("脚本目录"), .Folder = true}}});
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 const QStringList kExportTypes = {"csv", "xls", "htm", "rtf", "txt"}; // in the save dialog's filter order
@@ -82,76 +83,91 @@ int CmdExportMatrix(TCliContext& ctx) {
 int CmdImportPositions(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
   const QString file = ctx.TakePositional();
-  if (file.isEmpty()) {
-    ctx.Err(QStringLiteral("缺少岗位文件 FILE"));
-    return 1;
-  }
   int updated = 0, newDepts = 0;
   const int inserted = ctx.DM.ImportPositions(file, &updated, &newDepts);
   ctx.Out(QStringLiteral("岗位导入完成：新增岗位 %1 个，更新岗位 %2 个，新建部门 %3 个").arg(inserted).arg(updated).arg(newDepts));
   return 0;
 }
 
+// The kinds of the three values were checked with the command line; what is left are their ranges
+// and whether the organisation class exists.
 int CmdSetOrg(TCliContext& ctx) {
-  QString classText, amountText, staffsText;
-  const bool hasClass = ctx.TakeOption(QStringLiteral("--class"), &classText);
-  const bool hasAmount = ctx.TakeOption(QStringLiteral("--amount"), &amountText);
-  const bool hasStaffs = ctx.TakeOption(QStringLiteral("--staffs"), &staffsText);
-  if (!hasClass && !hasAmount && !hasStaffs) {
-    ctx.Err(QStringLiteral("请至少指定 --class、--amount、--staffs 中的一项"));
-    return 1;
-  }
+  const QString kClass = QStringLiteral("--class"), kAmount = QStringLiteral("--amount"), kStaffs = QStringLiteral("--staffs");
   QVariant classId, amount, staffs;
-  bool ok = true;
-  if (hasClass) {
-    const int v = classText.trimmed().toInt(&ok);
-    if (!ok || v < 0) {
-      ctx.Err(QStringLiteral("机构类别无效：%1（应为类别编号）").arg(classText));
+  if (ctx.Has(kClass)) {
+    const qint64 v = ctx.Integer(kClass, -1);
+    if (v < 0 || v > std::numeric_limits<int>::max()) {
+      ctx.Err(QStringLiteral("机构类别无效：%1（应为类别编号）").arg(ctx.Value(kClass)));
       return 1;
     }
-    classId = v;
+    classId = int(v);
   }
-  if (hasAmount) {
-    const double v = amountText.trimmed().toDouble(&ok);
-    if (!ok || v < 0) {
-      ctx.Err(QStringLiteral("规模金额无效：%1（应为不小于 0 的数字，单位百万美元）").arg(amountText));
+  if (ctx.Has(kAmount)) {
+    const double v = ctx.Number(kAmount, -1);
+    if (v < 0) {
+      ctx.Err(QStringLiteral("规模金额无效：%1（应为不小于 0 的数字，单位百万美元）").arg(ctx.Value(kAmount)));
       return 1;
     }
     amount = v;
   }
-  if (hasStaffs) {
-    const int v = staffsText.trimmed().toInt(&ok);
-    if (!ok || v < 0) {
-      ctx.Err(QStringLiteral("员工数量无效：%1（应为不小于 0 的整数）").arg(staffsText));
+  if (ctx.Has(kStaffs)) {
+    const qint64 v = ctx.Integer(kStaffs, -1);
+    if (v < 0 || v > std::numeric_limits<int>::max()) {
+      ctx.Err(QStringLiteral("员工数量无效：%1（应为不小于 0 的整数）").arg(ctx.Value(kStaffs)));
       return 1;
     }
-    staffs = v;
+    staffs = int(v);
   }
   if (!ctx.RequireProject()) return 1;
-  if (hasClass && classId.toInt() != 0 && ctx.DM.OrgClassChg(classText.trimmed()).isEmpty()) {
+  if (classId.isValid() && classId.toInt() != 0 && ctx.DM.OrgClassChg(classId.toString()).isEmpty()) {
     TMemoryCombo classes;
     ctx.DM.InitPosEvalCtrl(nullptr, &classes);
     QStringList known;
     for (int i = 0; i < classes.Items.size(); ++i) known << classes.KeyItems.value(i) + " " + classes.Items[i];
-    ctx.Err(QStringLiteral("机构类别不存在：%1（可选：%2）").arg(classText.trimmed(), known.join(QStringLiteral("、"))));
+    ctx.Err(QStringLiteral("机构类别不存在：%1（可选：%2）").arg(classId.toString(), known.join(QStringLiteral("、"))));
     return 1;
   }
   ctx.Out(QString::number(ctx.DM.SaveOrgScaleInputs(classId, amount, staffs)));
   return 0;
 }
 
-const TCliRegistrar orgScale({QStringLiteral("org-scale"), QStringLiteral("org-scale                     计算并保存机构规模，输出规模等级"), true, CmdOrgScale});
-const TCliRegistrar score({QStringLiteral("score"), QStringLiteral("score                         重新计算全部岗位的总分与职级"), true, CmdScore});
-const TCliRegistrar exportPositions({QStringLiteral("export-positions"),
-                                     QStringLiteral("export-positions FILE         导出职位评估表（格式取自扩展名 csv/xls/htm/rtf/txt）"), true,
-                                     CmdExportPositions});
-const TCliRegistrar exportMatrix({QStringLiteral("export-matrix"),
-                                  QStringLiteral("export-matrix FILE            导出职位职级矩阵（格式取自扩展名 csv/xls/htm/rtf/txt）"), true,
-                                  CmdExportMatrix});
-const TCliRegistrar importPositions({QStringLiteral("import-positions"),
-                                     QStringLiteral("import-positions FILE         从 CSV 导入部门与岗位（部门编号,部门名称,岗位编号,岗位名称,11 项评分[,职级]）"),
-                                     true, CmdImportPositions});
-const TCliRegistrar setOrg({QStringLiteral("set-org"),
-                            QStringLiteral("set-org [--class K] [--amount A] [--staffs N]  设置组织类型、规模金额(百万美元)与员工数量并保存机构规模"),
-                            true, CmdSetOrg});
+// The file types the export commands tell apart by the extension.
+TCliPositional ExportFile() { return {.Name = QStringLiteral("FILE"), .Help = QStringLiteral("导出文件名"), .Extensions = kExportTypes}; }
+
+const TCliRegistrar orgScale({.Name = QStringLiteral("org-scale"),
+                              .Usage = QStringLiteral("org-scale                     计算并保存机构规模，输出规模等级"),
+                              .Run = CmdOrgScale,
+                              .ActsOnProject = true});
+const TCliRegistrar score({.Name = QStringLiteral("score"),
+                           .Usage = QStringLiteral("score                         重新计算全部岗位的总分与职级"),
+                           .Run = CmdScore,
+                           .ActsOnProject = true});
+const TCliRegistrar exportPositions({.Name = QStringLiteral("export-positions"),
+                                     .Usage = QStringLiteral("export-positions FILE         导出职位评估表（格式取自扩展名 csv/xls/htm/rtf/txt）"),
+                                     .Run = CmdExportPositions,
+                                     .ActsOnProject = true,
+                                     .Positionals = {ExportFile()}});
+const TCliRegistrar exportMatrix({.Name = QStringLiteral("export-matrix"),
+                                  .Usage = QStringLiteral("export-matrix FILE            导出职位职级矩阵（格式取自扩展名 csv/xls/htm/rtf/txt）"),
+                                  .Run = CmdExportMatrix,
+                                  .ActsOnProject = true,
+                                  .Positionals = {ExportFile()}});
+const TCliRegistrar importPositions(
+    {.Name = QStringLiteral("import-positions"),
+     .Usage = QStringLiteral("import-positions FILE         从 CSV 导入部门与岗位（部门编号,部门名称,岗位编号,岗位名称,11 项评分[,职级]）"),
+     .Run = CmdImportPositions,
+     .ActsOnProject = true,
+     .Positionals = {{.Name = QStringLiteral("FILE"), .Help = QStringLiteral("岗位文件"), .Extensions = {QStringLiteral("csv"), QStringLiteral("txt")}}}});
+const TCliRegistrar setOrg({.Name = QStringLiteral("set-org"),
+                            .Usage = QStringLiteral("set-org [--class K] [--amount A] [--staffs N]  设置组织类型、规模金额(百万美元)与员工数量并保存机构规模"),
+                            .Run = CmdSetOrg,
+                            .ActsOnProject = true,
+                            .Options = {TCliOption::Integer(QStringLiteral("--class"), QStringLiteral("K"), QStringLiteral("机构类别编号")),
+                                        TCliOption::Number(QStringLiteral("--amount"), QStringLiteral("A"), QStringLiteral("规模金额（百万美元）")),
+                                        TCliOption::Integer(QStringLiteral("--staffs"), QStringLiteral("N"), QStringLiteral("员工数量"))},
+                            .Check = [](const TCliArgs& args) {
+                              return args.Has(QStringLiteral("--class")) || args.Has(QStringLiteral("--amount")) || args.Has(QStringLiteral("--staffs"))
+                                         ? QString()
+                                         : QStringLiteral("请至少指定 --class、--amount、--staffs 中的一项");
+                            }});
 } // namespace

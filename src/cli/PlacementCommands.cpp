@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 // "position" is the wizard's "岗位优先" (0), "department" its "部门优先" (1); -1 for anything else.
@@ -42,37 +43,21 @@ bool ParseColumns(const QString& text, TDMSys::TSalaryImportOptions& o) {
   return true;
 }
 
-// Whatever the command did not take is a mistake of the caller, not something to ignore.
-bool NoArgumentsLeft(TCliContext& ctx) {
-  if (ctx.Args.isEmpty()) return true;
-  ctx.Err(QStringLiteral("无法识别的参数：") + ctx.Args.join(' '));
-  return false;
+// Only the well-formed lists pass the command line.
+bool ColumnsWellFormed(const QString& text) {
+  TDMSys::TSalaryImportOptions scratch;
+  return ParseColumns(text, scratch);
 }
 
 int CmdImportStaff(TCliContext& ctx) {
   TDMSys::TSalaryImportOptions o;
-  QString startRow, cols, matchMode;
-  const bool hasStart = ctx.TakeOption(QStringLiteral("--start-row"), &startRow);
-  const bool hasCols = ctx.TakeOption(QStringLiteral("--cols"), &cols);
-  ctx.TakeOption(QStringLiteral("--class"), &o.StaffClass);
-  o.Append = !ctx.TakeFlag(QStringLiteral("--replace"));
-  o.AutoMatch = ctx.TakeOption(QStringLiteral("--match"), &matchMode);
-  o.PlaceAfterImport = ctx.TakeFlag(QStringLiteral("--place"));
+  o.StaffClass = ctx.Value(QStringLiteral("--class"));
+  o.Append = !ctx.Has(QStringLiteral("--replace"));
+  o.AutoMatch = ctx.Has(QStringLiteral("--match"));
+  if (o.AutoMatch) o.MatchMode = quint8(MatchModeOf(ctx.Value(QStringLiteral("--match"))));
+  o.PlaceAfterImport = ctx.Has(QStringLiteral("--place"));
   if (!ctx.RequireProject()) return 1;
   o.FileName = ctx.TakePositional();
-  if (o.FileName.isEmpty()) {
-    ctx.Err(QStringLiteral("缺少员工薪酬文件 FILE"));
-    return 1;
-  }
-  if (!NoArgumentsLeft(ctx)) return 1;
-  if (o.AutoMatch) {
-    const int mode = MatchModeOf(matchMode);
-    if (mode < 0) {
-      ctx.Err(QStringLiteral("匹配方式无效（position 或 department）：") + matchMode);
-      return 1;
-    }
-    o.MatchMode = quint8(mode);
-  }
 
   TStaffCsvFile csv;
   csv.LoadCsvFile(o.FileName); // an unreadable file leaves no rows: code 5 below
@@ -85,18 +70,15 @@ int CmdImportStaff(TCliContext& ctx) {
   o.DeptCol = column(defaults.DeptIndex, 0);
   o.PosCol = column(defaults.PosIndex, 0);
   o.SalaryCol = column(defaults.SalaryIndex, 5);
-  if (hasStart) {
-    bool ok = false;
-    o.StartRow = startRow.trimmed().toInt(&ok);
-    if (!ok || o.StartRow < 1) {
-      ctx.Err(QStringLiteral("起始行无效：") + startRow);
+  if (ctx.Has(QStringLiteral("--start-row"))) {
+    const qint64 row = ctx.Integer(QStringLiteral("--start-row"), 0);
+    if (row < 1 || row > std::numeric_limits<int>::max()) {
+      ctx.Err(QStringLiteral("起始行无效：") + ctx.Value(QStringLiteral("--start-row")));
       return 1;
     }
+    o.StartRow = int(row);
   }
-  if (hasCols && !ParseColumns(cols, o)) {
-    ctx.Err(QStringLiteral("列号无效（CODE,NAME,DEPT,POS,SALARY，编号、部门、岗位可为 0）：") + cols);
-    return 1;
-  }
+  if (ctx.Has(QStringLiteral("--cols"))) ParseColumns(ctx.Value(QStringLiteral("--cols")), o);
 
   const TDMSys::TSalaryImportResult r = ctx.DM.RunSalaryImport(csv, o, nullptr);
   if (r.Code != 0) {
@@ -112,16 +94,9 @@ int CmdImportStaff(TCliContext& ctx) {
 }
 
 int CmdMatch(TCliContext& ctx) {
-  QString modeText;
-  ctx.TakeOption(QStringLiteral("--mode"), &modeText);
-  const int mode = MatchModeOf(modeText);
-  if (mode < 0) {
-    ctx.Err(QStringLiteral("匹配方式无效（--mode position 或 department）：") + modeText);
-    return 1;
-  }
-  if (!ctx.RequireProject() || !NoArgumentsLeft(ctx)) return 1;
+  if (!ctx.RequireProject()) return 1;
   int deptCount = 0, posCount = 0;
-  ctx.DM.PosDataMatch(quint8(mode), deptCount, posCount);
+  ctx.DM.PosDataMatch(quint8(MatchModeOf(ctx.Value(QStringLiteral("--mode")))), deptCount, posCount);
   PrintCounts(ctx, deptCount, posCount);
   return 0;
 }
@@ -129,7 +104,7 @@ int CmdMatch(TCliContext& ctx) {
 // As the placement window's "计算": the rule check, the question (answered Yes), the run and
 // the count message. Nothing placed is a failure for a script.
 int CmdPlace(TCliContext& ctx) {
-  if (!ctx.RequireProject() || !NoArgumentsLeft(ctx)) return 1;
+  if (!ctx.RequireProject()) return 1;
   const int count = ctx.DM.RecalcStaffSal();
   return count > 0 ? 0 : 1;
 }
@@ -137,10 +112,9 @@ int CmdPlace(TCliContext& ctx) {
 // The rule window's choice: the project's placement rule by its number in the rule list.
 int CmdSetRule(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
-  const QString text = ctx.TakePositional();
-  if (!NoArgumentsLeft(ctx)) return 1;
+  const QString text = ctx.TakePositional().trimmed();
   bool ok = false;
-  const int rule = text.trimmed().toInt(&ok);
+  const int rule = text.toInt(&ok); // a number too large for a rule is no rule either
   const QString name = ok ? ctx.DM.LoadCalcRuleName(rule) : QString();
   if (name.isEmpty()) {
     ctx.Err(QStringLiteral("没有编号为“") + text + QStringLiteral("”的套档规则"));
@@ -155,11 +129,6 @@ int CmdSetRule(TCliContext& ctx) {
 int CmdExportReport(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
   const QString file = ctx.TakePositional();
-  if (file.isEmpty()) {
-    ctx.Err(QStringLiteral("缺少导出文件 FILE"));
-    return 1;
-  }
-  if (!NoArgumentsLeft(ctx)) return 1;
   ctx.DM.LoadDefReport();
   TDataSet& report = ctx.DM.FDQryReport;
   // the report grid's columns: the query's fields under their aliases
@@ -178,14 +147,43 @@ int CmdExportReport(TCliContext& ctx) {
   return 0;
 }
 
-const TCliRegistrar importStaff({QStringLiteral("import-staff"),
-                                 QStringLiteral("import-staff FILE [--start-row N] [--cols CODE,NAME,DEPT,POS,SALARY] [--class TEXT]\n"
-                                                "                    [--replace] [--match position|department] [--place]  导入员工薪酬"),
-                                 true, CmdImportStaff});
-const TCliRegistrar match({QStringLiteral("match"), QStringLiteral("match --mode position|department      匹配部门与岗位，打印两个数量"), true, CmdMatch});
-const TCliRegistrar place({QStringLiteral("place"), QStringLiteral("place                                 按套档规则计算薪酬，打印数量"), true, CmdPlace});
-const TCliRegistrar setRule({QStringLiteral("set-rule"), QStringLiteral("set-rule ID                           选择项目的套档规则（1 就近向上、2 就近、3 就近向下）"), true,
-                             CmdSetRule});
-const TCliRegistrar exportReport({QStringLiteral("export-report"), QStringLiteral("export-report FILE                    导出薪酬套档报表（csv/xls/htm/rtf/txt）"), true,
-                                  CmdExportReport});
+const QStringList kMatchModes = {QStringLiteral("position"), QStringLiteral("department")};
+
+const TCliRegistrar importStaff(
+    {.Name = QStringLiteral("import-staff"),
+     .Usage = QStringLiteral("import-staff FILE [--start-row N] [--cols CODE,NAME,DEPT,POS,SALARY] [--class TEXT]\n"
+                             "                    [--replace] [--match position|department] [--place]  导入员工薪酬"),
+     .Run = CmdImportStaff,
+     .ActsOnProject = true,
+     .Positionals = {{.Name = QStringLiteral("FILE"), .Help = QStringLiteral("员工薪酬文件"), .Extensions = {QStringLiteral("csv"), QStringLiteral("txt")}}},
+     .Options = {TCliOption::Integer(QStringLiteral("--start-row"), QStringLiteral("N"), QStringLiteral("数据的起始行，从 1 数起")),
+                 TCliOption::Special(QStringLiteral("--cols"), QStringLiteral("CODE,NAME,DEPT,POS,SALARY"),
+                                     QStringLiteral("各项所在的列号，编号、部门、岗位可为 0（没有这一列）"), ColumnsWellFormed,
+                                     QStringLiteral("列号无效（CODE,NAME,DEPT,POS,SALARY，编号、部门、岗位可为 0）：")),
+                 TCliOption::Text(QStringLiteral("--class"), QStringLiteral("TEXT"), QStringLiteral("员工类别")),
+                 TCliOption::Flag(QStringLiteral("--replace"), QStringLiteral("先删除项目已有的员工薪酬（默认追加）")),
+                 TCliOption::Choice(QStringLiteral("--match"), kMatchModes, QStringLiteral("导入后匹配：岗位优先或部门优先")),
+                 TCliOption::Flag(QStringLiteral("--place"), QStringLiteral("匹配后按套档规则计算薪酬"))}});
+const TCliRegistrar match({.Name = QStringLiteral("match"),
+                           .Usage = QStringLiteral("match --mode position|department      匹配部门与岗位，打印两个数量"),
+                           .Run = CmdMatch,
+                           .ActsOnProject = true,
+                           .Options = {TCliOption::Choice(QStringLiteral("--mode"), kMatchModes, QStringLiteral("岗位优先或部门优先")).Needed()}});
+const TCliRegistrar place({.Name = QStringLiteral("place"),
+                           .Usage = QStringLiteral("place                                 按套档规则计算薪酬，打印数量"),
+                           .Run = CmdPlace,
+                           .ActsOnProject = true});
+const TCliRegistrar setRule({.Name = QStringLiteral("set-rule"),
+                             .Usage = QStringLiteral("set-rule ID                           选择项目的套档规则（1 就近向上、2 就近、3 就近向下）"),
+                             .Run = CmdSetRule,
+                             .ActsOnProject = true,
+                             .Positionals = {{.Name = QStringLiteral("ID"), .Help = QStringLiteral("套档规则编号"), .Kind = TCliKind::Integer}}});
+const TCliRegistrar exportReport(
+    {.Name = QStringLiteral("export-report"),
+     .Usage = QStringLiteral("export-report FILE                    导出薪酬套档报表（csv/xls/htm/rtf/txt）"),
+     .Run = CmdExportReport,
+     .ActsOnProject = true,
+     .Positionals = {{.Name = QStringLiteral("FILE"),
+                      .Help = QStringLiteral("导出文件"),
+                      .Extensions = {QStringLiteral("csv"), QStringLiteral("xls"), QStringLiteral("htm"), QStringLiteral("rtf"), QStringLiteral("txt")}}}});
 } // namespace

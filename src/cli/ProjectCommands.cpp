@@ -5,28 +5,23 @@
 
 namespace {
 int CmdProjectNew(TCliContext& ctx) {
-  QString name;
-  if (!ctx.TakeOption(QStringLiteral("--name"), &name) || name.trimmed().isEmpty()) {
+  const QString name = ctx.Value(QStringLiteral("--name"));
+  if (name.trimmed().isEmpty()) {
     ctx.Err(QStringLiteral("项目名称不能为空，请输入项目名称！"));
     return 1;
   }
-  QString levelsText = QStringLiteral("5");
-  ctx.TakeOption(QStringLiteral("--levels"), &levelsText);
-  bool ok = false;
-  const int levels = levelsText.trimmed().toInt(&ok);
-  if (!ok || (levels != 1 && levels != 3 && levels != 5 && levels != 7)) {
+  const qint64 levels = ctx.Integer(QStringLiteral("--levels"), 5);
+  if (levels != 1 && levels != 3 && levels != 5 && levels != 7) {
     ctx.Err(QStringLiteral("薪酬挡位只能是 1、3、5 或 7！"));
     return 1;
   }
-  const bool manual = ctx.TakeFlag(QStringLiteral("--manual"));
-  ctx.Out(QString::number(ctx.DM.CreateProject(name, levels, !manual)));
+  ctx.Out(QString::number(ctx.DM.CreateProject(name, int(levels), !ctx.Has(QStringLiteral("--manual")))));
   return 0;
 }
 
 // One line per project: id, name, version, evaluation mode, steps, hidden, created.
 int CmdProjectList(TCliContext& ctx) {
-  const bool all = ctx.TakeFlag(QStringLiteral("--all"));
-  ctx.DM.PrjOperation(all ? 6 : 5);
+  ctx.DM.PrjOperation(ctx.Has(QStringLiteral("--all")) ? 6 : 5);
   TDataSet& q = ctx.DM.FDQryProject;
   for (q.First(); !q.Eof(); q.Next())
     ctx.Out(QStringList{q.FieldByName(QStringLiteral("id")).AsString(), q.FieldByName(QStringLiteral("project_name")).AsString(),
@@ -39,9 +34,14 @@ int CmdProjectList(TCliContext& ctx) {
   return 0;
 }
 
-const TCliRegistrar projectNew({QStringLiteral("project-new"),
-                                QStringLiteral("project-new --name NAME [--levels N] [--manual]   新建项目（挡位 1/3/5/7，默认 5），打印项目编号"), true,
-                                CmdProjectNew});
-const TCliRegistrar projectList({QStringLiteral("project-list"), QStringLiteral("project-list [--all]           列出项目（--all 含隐藏项目）"), true,
-                                 CmdProjectList});
+const TCliRegistrar projectNew({.Name = QStringLiteral("project-new"),
+                                .Usage = QStringLiteral("project-new --name NAME [--levels N] [--manual]   新建项目（挡位 1/3/5/7，默认 5），打印项目编号"),
+                                .Run = CmdProjectNew,
+                                .Options = {TCliOption::Text(QStringLiteral("--name"), QStringLiteral("NAME"), QStringLiteral("项目名称")).Needed(),
+                                            TCliOption::Integer(QStringLiteral("--levels"), QStringLiteral("N"), QStringLiteral("薪酬挡位 1、3、5 或 7，默认 5")),
+                                            TCliOption::Flag(QStringLiteral("--manual"), QStringLiteral("手工录入职位等级，不用国际职位评估"))}});
+const TCliRegistrar projectList({.Name = QStringLiteral("project-list"),
+                                 .Usage = QStringLiteral("project-list [--all]           列出项目（--all 含隐藏项目）"),
+                                 .Run = CmdProjectList,
+                                 .Options = {TCliOption::Flag(QStringLiteral("--all"), QStringLiteral("也列出隐藏的项目"))}});
 } // namespace

@@ -6,64 +6,53 @@
 #include "salary_standard/SalStdText.h"
 
 namespace {
-// Arguments left over are most likely mistyped options; running on without them would compute
-// something the user did not ask for.
-bool RejectLeftovers(TCliContext& ctx) {
-  if (ctx.Args.isEmpty()) return false;
-  ctx.Err(QStringLiteral("无法识别的参数: ") + ctx.Args.join(' '));
-  return true;
+// The calculation inputs the command sets, as the project window's fields.
+const QList<QPair<QString, QString TDMSys::TSalStdCalcInput::*>> kPlainInputs = {
+    {QStringLiteral("--start-grade"), &TDMSys::TSalStdCalcInput::StartGrade},
+    {QStringLiteral("--end-grade"), &TDMSys::TSalStdCalcInput::EndGrade},
+    {QStringLiteral("--start-sal"), &TDMSys::TSalStdCalcInput::StartGradeSal},
+    {QStringLiteral("--end-sal"), &TDMSys::TSalStdCalcInput::EndGradeSal},
+    {QStringLiteral("--levels"), &TDMSys::TSalStdCalcInput::Levels},
+    {QStringLiteral("--center"), &TDMSys::TSalStdCalcInput::CenterLevel},
+    {QStringLiteral("--ratio"), &TDMSys::TSalStdCalcInput::LevelRatio},
+    {QStringLiteral("--round-digits"), &TDMSys::TSalStdCalcInput::RoundDigits},
+};
+
+// The word options as the codes the project columns store; the codes themselves pass as typed.
+const QList<QPair<QString, QString>> kCurves = {{QStringLiteral("linear"), QStringLiteral("1")}, {QStringLiteral("exp"), QStringLiteral("2")}};
+const QList<QPair<QString, QString>> kRoundTypes = {
+    {QStringLiteral("down"), QStringLiteral("1")}, {QStringLiteral("half"), QStringLiteral("2")}, {QStringLiteral("up"), QStringLiteral("3")}};
+
+QString CodeOf(const QList<QPair<QString, QString>>& words, const QString& value) {
+  for (const auto& w : words)
+    if (value == w.first) return w.second;
+  return value;
 }
 
-// Maps a word option onto the code the project column stores; numbers are passed on as typed.
-bool TakeChoice(TCliContext& ctx, const QString& option, const QList<QPair<QString, QString>>& words, QString* target) {
-  QString value;
-  if (!ctx.TakeOption(option, &value)) return true;
-  for (const auto& w : words)
-    if (value.compare(w.first, Qt::CaseInsensitive) == 0 || value == w.second) {
-      *target = w.second;
-      return true;
-    }
-  QStringList allowed;
-  for (const auto& w : words) allowed << w.first;
-  ctx.Err(QStringLiteral("%1 的值无效: %2（可用 %3）").arg(option, value, allowed.join(QStringLiteral("、"))));
-  return false;
+QStringList WordsAndCodes(const QList<QPair<QString, QString>>& words) {
+  QStringList all;
+  for (const auto& w : words) all << w.first;
+  for (const auto& w : words) all << w.second;
+  return all;
 }
 
 int CmdCalcStd(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
   TDMSys::TSalStdCalcInput input = ctx.DM.ReadSalStdCalcInput();
   bool given = false;
-  const QList<QPair<QString, QString TDMSys::TSalStdCalcInput::*>> plain = {
-      {QStringLiteral("--start-grade"), &TDMSys::TSalStdCalcInput::StartGrade},
-      {QStringLiteral("--end-grade"), &TDMSys::TSalStdCalcInput::EndGrade},
-      {QStringLiteral("--start-sal"), &TDMSys::TSalStdCalcInput::StartGradeSal},
-      {QStringLiteral("--end-sal"), &TDMSys::TSalStdCalcInput::EndGradeSal},
-      {QStringLiteral("--levels"), &TDMSys::TSalStdCalcInput::Levels},
-      {QStringLiteral("--center"), &TDMSys::TSalStdCalcInput::CenterLevel},
-      {QStringLiteral("--ratio"), &TDMSys::TSalStdCalcInput::LevelRatio},
-      {QStringLiteral("--round-digits"), &TDMSys::TSalStdCalcInput::RoundDigits},
-  };
-  bool levelsGiven = false, centerGiven = false;
-  for (const auto& [option, member] : plain) {
-    QString value;
-    if (!ctx.TakeOption(option, &value)) continue;
-    input.*member = value;
-    given = true;
-    levelsGiven |= option == QLatin1String("--levels");
-    centerGiven |= option == QLatin1String("--center");
-  }
+  for (const auto& [option, member] : kPlainInputs)
+    if (ctx.Has(option)) {
+      input.*member = ctx.Value(option);
+      given = true;
+    }
   const TDMSys::TSalStdCalcInput before = input;
-  if (!TakeChoice(ctx, QStringLiteral("--curve"), {{QStringLiteral("linear"), QStringLiteral("1")}, {QStringLiteral("exp"), QStringLiteral("2")}},
-                  &input.CurveModel) ||
-      !TakeChoice(ctx, QStringLiteral("--round-type"),
-                  {{QStringLiteral("down"), QStringLiteral("1")}, {QStringLiteral("half"), QStringLiteral("2")}, {QStringLiteral("up"), QStringLiteral("3")}},
-                  &input.RoundType))
-    return 1;
+  if (ctx.Has(QStringLiteral("--curve"))) input.CurveModel = CodeOf(kCurves, ctx.Value(QStringLiteral("--curve")));
+  if (ctx.Has(QStringLiteral("--round-type"))) input.RoundType = CodeOf(kRoundTypes, ctx.Value(QStringLiteral("--round-type")));
   given |= input.CurveModel != before.CurveModel || input.RoundType != before.RoundType;
-  if (RejectLeftovers(ctx)) return 1;
   // a new step count moves the centre step with it, as the project window does
   qint64 levels = 0;
-  if (levelsGiven && !centerGiven && TSalStdText::TryParseInt(input.Levels, &levels)) input.CenterLevel = QString::number((levels + 1) / 2);
+  if (ctx.Has(QStringLiteral("--levels")) && !ctx.Has(QStringLiteral("--center")) && TSalStdText::TryParseInt(input.Levels, &levels))
+    input.CenterLevel = QString::number((levels + 1) / 2);
 
   if (!given) {
     // nothing to change: the project row is used exactly as stored
@@ -77,20 +66,13 @@ int CmdCalcStd(TCliContext& ctx) {
 
 int CmdImportStd(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
-  const QString file = ctx.TakePositional();
-  if (file.isEmpty()) {
-    ctx.Err(QStringLiteral("缺少要导入的文件 FILE"));
-    return 1;
-  }
-  if (RejectLeftovers(ctx)) return 1;
-  const int code = ctx.DM.SalaryStdImport(file);
+  const int code = ctx.DM.SalaryStdImport(ctx.TakePositional());
   return code < 0 ? 1 : code;
 }
 
 int CmdShowStd(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
-  const bool header = ctx.TakeFlag(QStringLiteral("--header"));
-  if (RejectLeftovers(ctx)) return 1;
+  const bool header = ctx.Has(QStringLiteral("--header"));
   ctx.DM.LoadSalStdData();
   const int levels = ctx.DM.GetSalStdLevels();
   TDataSet& ds = ctx.DM.FDQrySalaryStd;
@@ -124,11 +106,31 @@ int CmdShowStd(TCliContext& ctx) {
   return 0;
 }
 
-const TCliRegistrar calcStd({QStringLiteral("calc-std"),
-                             QStringLiteral("calc-std [--start-grade N] [--end-grade N] [--start-sal X] [--end-sal X] [--levels N] [--center N]\n"
-                                            "           [--ratio Q] [--curve linear|exp] [--round-type down|half|up] [--round-digits N]\n"
-                                            "                                按项目参数计算薪酬标准；给出的参数先写入项目，只给 --levels 时中位档取 (N+1)/2"),
-                             true, CmdCalcStd});
-const TCliRegistrar importStd({QStringLiteral("import-std"), QStringLiteral("import-std FILE               导入薪酬标准 CSV 文件"), true, CmdImportStd});
-const TCliRegistrar showStd({QStringLiteral("show-std"), QStringLiteral("show-std [--header]           打印薪酬标准，每个职级一行 CSV"), true, CmdShowStd});
+const TCliRegistrar calcStd({.Name = QStringLiteral("calc-std"),
+                             .Usage = QStringLiteral("calc-std [--start-grade N] [--end-grade N] [--start-sal X] [--end-sal X] [--levels N] [--center N]\n"
+                                                     "           [--ratio Q] [--curve linear|exp] [--round-type down|half|up] [--round-digits N]\n"
+                                                     "                                按项目参数计算薪酬标准；给出的参数先写入项目，只给 --levels 时中位档取 (N+1)/2"),
+                             .Run = CmdCalcStd,
+                             .ActsOnProject = true,
+                             .Options = {TCliOption::Integer(QStringLiteral("--start-grade"), QStringLiteral("N"), QStringLiteral("最低职级")),
+                                         TCliOption::Integer(QStringLiteral("--end-grade"), QStringLiteral("N"), QStringLiteral("最高职级")),
+                                         TCliOption::Number(QStringLiteral("--start-sal"), QStringLiteral("X"), QStringLiteral("最低职级薪酬中位值")),
+                                         TCliOption::Number(QStringLiteral("--end-sal"), QStringLiteral("X"), QStringLiteral("最高职级薪酬中位值")),
+                                         TCliOption::Integer(QStringLiteral("--levels"), QStringLiteral("N"), QStringLiteral("薪酬档位")),
+                                         TCliOption::Integer(QStringLiteral("--center"), QStringLiteral("N"), QStringLiteral("档位中位")),
+                                         TCliOption::Number(QStringLiteral("--ratio"), QStringLiteral("Q"), QStringLiteral("薪酬比例(档位比率)")),
+                                         TCliOption::Choice(QStringLiteral("--curve"), WordsAndCodes(kCurves), QStringLiteral("曲线模型：linear 直线，exp 指数")),
+                                         TCliOption::Choice(QStringLiteral("--round-type"), WordsAndCodes(kRoundTypes),
+                                                            QStringLiteral("取整方式：down 向下，half 四舍五入，up 向上")),
+                                         TCliOption::Integer(QStringLiteral("--round-digits"), QStringLiteral("N"), QStringLiteral("取整位数(个位开始)"))}});
+const TCliRegistrar importStd({.Name = QStringLiteral("import-std"),
+                               .Usage = QStringLiteral("import-std FILE               导入薪酬标准 CSV 文件"),
+                               .Run = CmdImportStd,
+                               .ActsOnProject = true,
+                               .Positionals = {{.Name = QStringLiteral("FILE"), .Help = QStringLiteral("要导入的文件"), .Extensions = {QStringLiteral("csv")}}}});
+const TCliRegistrar showStd({.Name = QStringLiteral("show-std"),
+                             .Usage = QStringLiteral("show-std [--header]           打印薪酬标准，每个职级一行 CSV"),
+                             .Run = CmdShowStd,
+                             .ActsOnProject = true,
+                             .Options = {TCliOption::Flag(QStringLiteral("--header"), QStringLiteral("先打印一行列标题（导入时读的格式）"))}});
 } // namespace

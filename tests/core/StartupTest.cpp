@@ -210,7 +210,7 @@ TEST(Cli, InitTwiceAndANewerDatabase) {
   EXPECT_EQ(ReadAll(dir.DataPath() + "db/Tavro.db"), newer);
 
   const TRun unknown = Cli({"--data-dir", dir.Base(), "no-such-command"});
-  EXPECT_EQ(unknown.Code, 1);
+  EXPECT_EQ(unknown.Code, 2);
   EXPECT_TRUE(unknown.Err.contains("未知命令"));
   const TRun noSchema = Cli({"--data-dir", dir.Base(), "install-scripts", dir.Base()});
   EXPECT_EQ(noSchema.Code, 1);

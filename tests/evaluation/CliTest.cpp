@@ -127,8 +127,11 @@ TEST_F(Cli, RefusalsAndBadInput) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains(QStringLiteral("机构类别不存在：42"))) << r.err.toStdString();
   r = Run({"set-org", "--project", id, "--staffs", "many"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.err.startsWith(QStringLiteral("--staffs 的值「many」不是有效的整数\n"))) << r.err.toStdString();
+  r = Run({"set-org", "--project", id, "--staffs", "-3"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("员工数量无效"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("员工数量无效：-3"))) << r.err.toStdString();
 
   // a bad line stops the import before anything is written
   const QString csv = WriteCsv("bad.csv", QStringLiteral("01,财务部,P1,会计,2,3,2,1,1,2,1,1,1,,\n01,财务部,P2,出纳,2,x,2,1,1,2,1,1,1,,\n"));

@@ -80,7 +80,7 @@ const QString kSheet = QStringLiteral("员工薪酬表\r\n"
 
 TEST_F(PlacementCli, ImportMatchPlaceAndExportTheReport) {
   const QString sheet = Sheet("staff.csv", kSheet, true);
-  TRun r = Cli({"import-staff", sheet, "--cols", "1,3,2,4,5", "--class", "正式", "--replace", "--match", "department", "--place"});
+  TRun r = Cli({"import-staff", sheet, "--project", "1", "--cols", "1,3,2,4,5", "--class", "正式", "--replace", "--match", "department", "--place"});
   EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
   EXPECT_EQ(r.Out, "导入成功！\n导入数据：5 条\n匹配部门数据：4 条\n匹配岗位数据：4 条\n薪酬计算数据：3 条\n");
   EXPECT_EQ(r.Err, "导入已完成，但存在未能自动匹配的数据：\r\n\r\n部门匹配 4 条，岗位匹配 4 条，共导入 5 条。\r\n\r\n"
@@ -132,7 +132,7 @@ TEST_F(PlacementCli, FailuresReportTheirMessageAndCode) {
   Sql("insert into tavro_salary(project_id,staff_name,compute_salary) values(1,'旧员工',3000)");
   // a salary with a digit-group comma in quotes: code 2, nothing written or deleted
   const QString bad = Sheet("bad.csv", "title\nA1,财务部,张三,会计,\"4,000\"\n", false);
-  TRun r = Cli({"import-staff", bad, "--cols", "1,3,2,4,5", "--replace", "--place"});
+  TRun r = Cli({"import-staff", bad, "--project", "1", "--cols", "1,3,2,4,5", "--replace", "--place"});
   EXPECT_EQ(r.Code, 2);
   EXPECT_EQ(r.Err, "导入失败！\n第 2 行套档薪酬填写有误：必须是大于 0 的数字（当前值「4,000」）！\n");
   EXPECT_EQ(Query("select group_concat(staff_name) from tavro_salary"), "旧员工");
@@ -140,10 +140,11 @@ TEST_F(PlacementCli, FailuresReportTheirMessageAndCode) {
   EXPECT_EQ(r.Code, 5);
   EXPECT_TRUE(r.Err.contains("文件读取失败，请确认文件是 CSV 格式且未被其他程序占用！"));
 
-  EXPECT_EQ(Cli({"match", "--mode", "name"}).Code, 1);
-  EXPECT_EQ(Cli({"match"}).Code, 1);
-  EXPECT_EQ(Cli({"import-staff", bad, "--cols", "1,2"}).Code, 1);
-  EXPECT_EQ(Cli({"import-staff", bad, "--bogus"}).Code, 1);
+  // command lines it does not understand: usage errors
+  EXPECT_EQ(Cli({"match", "--mode", "name"}).Code, 2);
+  EXPECT_EQ(Cli({"match"}).Code, 2);
+  EXPECT_EQ(Cli({"import-staff", bad, "--cols", "1,2"}).Code, 2);
+  EXPECT_EQ(Cli({"import-staff", bad, "--bogus"}).Code, 2);
 
   // place: nothing matched yet, then no rule at all
   r = Cli({"place", "--project", "1"});
@@ -154,11 +155,10 @@ TEST_F(PlacementCli, FailuresReportTheirMessageAndCode) {
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Out, "套档规则没有选择，请选择后保存！\n");
   // set-rule stores the rule window's choice; a number that is no rule changes nothing
-  for (const QString& bad : {"4", "x", ""}) {
-    r = Cli({"set-rule", bad});
-    EXPECT_EQ(r.Code, 1) << bad.toStdString();
-    EXPECT_EQ(r.Err, "没有编号为“" + bad + "”的套档规则\n");
-  }
+  r = Cli({"set-rule", "4", "--project", "1"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "没有编号为“4”的套档规则\n");
+  for (const QString& bad : {"x", ""}) EXPECT_EQ(Cli({"set-rule", bad}).Code, 2) << bad.toStdString();
   EXPECT_EQ(Query("select compute_model is null from tavro_projects where id=1"), "1");
   r = Cli({"set-rule", "3", "--project", "1"});
   EXPECT_EQ(r.Code, 0);

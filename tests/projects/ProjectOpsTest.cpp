@@ -291,7 +291,7 @@ TEST(ProjectCli, ProjectNewPrintsTheIdAndRefusesBadSteps) {
   ASSERT_EQ(run({"project-new", "--name", "乙"}, &out), 0);
   EXPECT_EQ(out, "2");
   EXPECT_EQ(run({"project-new", "--name", "丙", "--levels", "4"}, nullptr), 1);
-  EXPECT_EQ(run({"project-new"}, nullptr), 1);
+  EXPECT_EQ(run({"project-new"}, nullptr), 2);
   ASSERT_EQ(run({"project-list"}, &out), 0);
   EXPECT_EQ(out.split('\n').size(), 2);
   EXPECT_TRUE(out.startsWith("1\t甲\t方案版\t手工录入职位等级\t7\t"));

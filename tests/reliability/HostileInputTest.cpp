@@ -257,13 +257,14 @@ TEST_F(Hostile, CalculationOptionsAreRefusedOrNeverStoreANonFiniteAmount) {
     int Code;
     const char* Message;
   } cases[] = {
-      {{"--start-sal", "nan"}, 1, "最低职级薪酬中位值的值「nan」不是有效的数字"},
-      {{"--start-sal", "inf"}, 1, "不是有效的数字"},
-      {{"--end-sal", "1e309"}, 1, "不是有效的数字"},
-      {{"--end-sal", "0x10"}, 1, "不是有效的数字"},
-      {{"--end-sal", "1,000"}, 1, "不是有效的数字"},
-      {{"--ratio", "１.１"}, 1, "不是有效的数字"},
-      {{"--levels", "1e9"}, 1, "不是有效的整数"},
+      // not numbers at all: refused by the command line before anything is opened
+      {{"--start-sal", "nan"}, 2, "--start-sal 的值「nan」不是有效的数字"},
+      {{"--start-sal", "inf"}, 2, "不是有效的数字"},
+      {{"--end-sal", "1e309"}, 2, "不是有效的数字"},
+      {{"--end-sal", "0x10"}, 2, "不是有效的数字"},
+      {{"--end-sal", "1,000"}, 2, "不是有效的数字"},
+      {{"--ratio", "１.１"}, 2, "不是有效的数字"},
+      {{"--levels", "1e9"}, 2, "不是有效的整数"},
       {{"--start-sal", "-0"}, 2, "计算参数不完整或不合法"},
       {{"--ratio", "1e300"}, 2, "计算参数不完整或不合法"},
       {{"--start-sal", "1.7e308", "--end-sal", "1.7e308"}, 2, "计算参数不完整或不合法"},
@@ -295,9 +296,10 @@ TEST_F(Hostile, OrganisationAmountsAndDataSetValuesRefuseNonFiniteNumbers) {
   for (const char* amount : {"nan", "inf", "-inf", "1e309", "0x10", "1,5", "-1"}) {
     SCOPED_TRACE(amount);
     const TCliRun r = RunCli(Dir.Base(), {"set-org", "--project", "1", "--amount", QString::fromLatin1(amount)});
-    EXPECT_EQ(r.Code, 1);
+    // a number below zero is the command's refusal; the rest are no numbers: a usage error
+    EXPECT_EQ(r.Code, QByteArray(amount) == "-1" ? 1 : 2);
     EXPECT_FALSE(r.Err.trimmed().isEmpty());
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("无效")) || r.Err.contains(QStringLiteral("不是有效的数值"))) << r.Err;
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("无效")) || r.Err.contains(QStringLiteral("不是有效的数字"))) << r.Err;
   }
   const TCliRun r = RunCli(Dir.Base(), {"set-org", "--project", "1", "--staffs", "99999999999"});
   EXPECT_EQ(r.Code, 1);
@@ -336,7 +338,7 @@ TEST_F(Hostile, TheCommandLineStoresOrRefusesTheSameValues) {
   r = RunCli(Dir.Base(), {"import-staff", staff, "--project", "1", "--replace", "--cols", "1,2,3,4,5", "--class", hostile, "--match", "position", "--place"});
   EXPECT_EQ(r.Code, 0) << r.Err;
   r = RunCli(Dir.Base(), {"set-org", "--project", "1", "--class", "1; DROP TABLE tavro_projects"});
-  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Code, 2);
   EXPECT_TRUE(r.Err.contains("机构类别无效")) << r.Err;
   const QString stdFile = Files.filePath("std.csv");
   WriteAll(stdFile, QStringLiteral("职级,1,2,3,4,5\r\n40,1,2,inf,4,5\r\n").toUtf8());

@@ -60,13 +60,13 @@ TEST(SalaryStandardCli, CalcStdOptionsAreWrittenFirst) {
   EXPECT_EQ(r.Code, 2);
   EXPECT_EQ(r.Out, "计算参数不完整或不合法，请检查起止薪酬、档位、比率和取整设置！\n");
   r = RunCli(f.Base, {"calc-std", "--project", f.Id, "--curve", "cubic"});
-  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Code, 2);
   EXPECT_TRUE(r.Err.contains("--curve")) << r.Err.toStdString();
   r = RunCli(f.Base, {"calc-std", "--project", f.Id, "--ratio", "abc"});
-  EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "薪酬比例(档位比率)的值「abc」不是有效的数字，请修改后再试！\n");
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_TRUE(r.Err.startsWith("--ratio 的值「abc」不是有效的数字\n")) << r.Err.toStdString();
   r = RunCli(f.Base, {"calc-std", "--project", f.Id, "--ratoi", "1.2"});
-  EXPECT_EQ(r.Code, 1) << "a mistyped option is refused";
+  EXPECT_EQ(r.Code, 2) << "a mistyped option is refused";
   EXPECT_EQ(f.Column("end_grade_sal"), "0") << "the refused runs changed nothing more";
 }
 
@@ -84,5 +84,5 @@ TEST(SalaryStandardCli, ImportStdExitCodesAreTheResultCodes) {
   r = RunCli(f.Base, {"show-std", "--project", f.Id});
   EXPECT_EQ(r.Out.split('\n')[1], "47,9200,12300.5,11500,12650,13800");
   r = RunCli(f.Base, {"import-std", "--project", f.Id});
-  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Code, 2);
 }
