@@ -2,6 +2,8 @@
 #include "EvalUiFixture.h"
 
 #include "evaluation/ui/UPosEval.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBEdit.h"
 #include "widgets/Skin.h"
 
 #include <QComboBox>

@@ -172,7 +172,7 @@ TEST_F(SalReportWindow, LongNamesArePrintedWhole) {
     bool Sideways;
   } cases[] = {
       {"人力资源部", "会计", false},
-      {"人力资源与行政管理中心", "高级人力资源业务合作伙伴", true},
+      {"人力资源与行政管理中心综合事务部", "高级人力资源业务合作伙伴兼主管", true},
       {"集团总部人力资源与行政管理中心薪酬福利与绩效考核部", "高级人力资源业务合作伙伴兼薪酬福利与绩效考核主管", true},
       {"集团总部人力资源与行政管理中心薪酬福利与绩效考核部华东大区分部第三业务组综合事务办公室",
        "高级人力资源业务合作伙伴兼薪酬福利与绩效考核主管及华东大区分部第三业务组综合事务负责人", true},
@@ -191,7 +191,9 @@ TEST_F(SalReportWindow, LongNamesArePrintedWhole) {
     EXPECT_EQ(printer.pageLayout().orientation() == QPageLayout::Landscape, c.Sideways) << c.Dept;
     ASSERT_GT(frm.PrintReport(&printer), 0);
     if (qEnvironmentVariableIsSet("TAVRO_KEEP_REPORT_PDF")) QFile::copy(file, qEnvironmentVariable("TAVRO_KEEP_REPORT_PDF") + "-" + QString::number(dept.size()) + ".pdf");
-    const QString text = PdfText(file);
+    // the font's own character map names some characters by their radicals (U+2F00 on), which
+    // compatibility normalisation maps back
+    const QString text = PdfText(file).normalized(QString::NormalizationForm_KC);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads the file";
     // a wrapped cell comes out as its lines one under the other
     const QString joined = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
