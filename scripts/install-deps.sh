@@ -5,6 +5,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libgl1-mesa-dev
   qt6-qpa-plugins
+  qt6-translations-l10n adwaita-icon-theme
   libsqlite3-dev sqlite3
   libgtest-dev googletest
   fonts-noto-cjk

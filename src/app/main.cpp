@@ -4,11 +4,11 @@
 #include "shell/QtUiServices.h"
 #include "shell/TavroApplication.h"
 #include "shell/UMain.h"
-#include "widgets/Skin.h"
+#include "shell/UiStartup.h"
 
 int main(int argc, char** argv) {
   TTavroApplication app(argc, argv);
-  TSkin::Apply(app);
+  TUiStartup::Apply(app);
   app.setWindowIcon(QIcon(TArtwork::AppIcon(64)));
   TQtUiServices ui;
   TAutoUpgrader upgrader;

@@ -5,10 +5,7 @@
 
 #include <QMessageBox>
 
-TTavroApplication::TTavroApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationName(QStringLiteral("Tavro"));
-  setApplicationDisplayName(QStringLiteral("Tavro薪酬设计软件"));
-}
+TTavroApplication::TTavroApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TTavroApplication::notify(QObject* receiver, QEvent* event) {
   try {

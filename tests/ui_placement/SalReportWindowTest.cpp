@@ -14,7 +14,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPageLayout>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -23,6 +25,14 @@ int PdfPages(const QString& file) {
   const QByteArray pdf = ReadAll(file);
   if (!pdf.startsWith("%PDF")) return -1;
   return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+// The text of a PDF file as pdftotext reads it, in reading order.
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+  if (!p.waitForFinished(30000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void SetPdf(QPrinter& printer, const QString& file) {
@@ -151,4 +161,45 @@ TEST_F(SalReportWindow, ExportWritesTheGridAndLeavesNoRowSelected) {
   EXPECT_EQ(lines[1], "E001,员工001,正式,财务部,会计,50,2,3010,3300");
   EXPECT_EQ(lines[3], "E003,员工003,正式,财务部,会计,50,,3030,");
   EXPECT_TRUE(frm.dbgrdhReport->SelectedRows().isEmpty());
+}
+
+TEST_F(SalReportWindow, LongNamesArePrintedWhole) {
+  // the longer the names, the more the page has to give: sideways, a smaller font, then
+  // wrapped cells
+  const struct {
+    const char* Dept;
+    const char* Position;
+    bool Sideways;
+  } cases[] = {
+      {"人力资源部", "会计", false},
+      {"人力资源与行政管理中心综合事务部", "高级人力资源业务合作伙伴兼主管", true},
+      {"集团总部人力资源与行政管理中心薪酬福利与绩效考核部", "高级人力资源业务合作伙伴兼薪酬福利与绩效考核主管", true},
+      {"集团总部人力资源与行政管理中心薪酬福利与绩效考核部华东大区分部第三业务组综合事务办公室",
+       "高级人力资源业务合作伙伴兼薪酬福利与绩效考核主管及华东大区分部第三业务组综合事务负责人", true},
+  };
+  for (const auto& c : cases) {
+    const QString dept = QString::fromUtf8(c.Dept), position = QString::fromUtf8(c.Position);
+    Exec(QStringLiteral("update tavro_depts set dept_name='%1' where id=1").arg(dept));
+    Exec(QStringLiteral("update tavro_positions set pos_name='%1' where id=1").arg(position));
+    TfrmSalReport frm;
+    frm.show();
+    const QString file = dir.Base() + "/long.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    frm.FitPage(&printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    EXPECT_EQ(printer.pageLayout().orientation() == QPageLayout::Landscape, c.Sideways) << c.Dept;
+    ASSERT_GT(frm.PrintReport(&printer), 0);
+    if (qEnvironmentVariableIsSet("TAVRO_KEEP_REPORT_PDF")) QFile::copy(file, qEnvironmentVariable("TAVRO_KEEP_REPORT_PDF") + "-" + QString::number(dept.size()) + ".pdf");
+    // the font's own character map names some characters by their radicals (U+2F00 on), which
+    // compatibility normalisation maps back
+    const QString text = PdfText(file).normalized(QString::NormalizationForm_KC);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) reads the file";
+    // a wrapped cell comes out as its lines one under the other
+    const QString joined = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(joined.contains(dept)) << c.Dept;
+    EXPECT_TRUE(joined.contains(position)) << c.Position;
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing is cut short with an ellipsis";
+    EXPECT_TRUE(text.contains(QStringLiteral("套档薪资")));
+  }
 }

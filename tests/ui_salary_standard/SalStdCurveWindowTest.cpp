@@ -8,12 +8,15 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPushButton>
 #include <QSplineSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <QRegularExpression>
 
 namespace {
 QList<double> Values(const QBarSet* set) {
@@ -28,6 +31,14 @@ QStringList LegendLabels(const QChart* chart) {
   for (const QLegendMarker* marker : chart->legend()->markers())
     if (marker->isVisible()) labels << marker->label();
   return labels;
+}
+// The texts the chart shows: axis labels and titles, legend and chart title.
+QStringList ShownTexts(QChartView* view) {
+  QStringList texts;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+      if (text->isVisible()) texts << text->toPlainText();
+  return texts;
 }
 } // namespace
 
@@ -88,7 +99,9 @@ TEST_F(SalStdUi, CurveWithoutStandardShowsTheEmptyDataTitle) {
   EXPECT_EQ(frm.brsrsBase->count(), 0);
   EXPECT_EQ(frm.brsrsRange->count(), 0);
   EXPECT_EQ(frm.lnsrsTrend->count(), 0);
-  EXPECT_TRUE(frm.AxisGrade->categories().isEmpty());
+  EXPECT_EQ(frm.AxisGrade->categories().join(QString()).trimmed(), "") << "no grade on the axis";
+  QApplication::processEvents();
+  EXPECT_TRUE(ShownTexts(frm.chtSalaryCurve).contains("职级")) << "the grade axis and its title stay on the empty chart";
 
   // filled again once a standard is loaded, with its title back
   ASSERT_EQ(dm->CalcSalStd(), 0);
@@ -104,4 +117,19 @@ TEST_F(SalStdUi, CurveCancelCloses) {
   auto watch = TModalWatch::For<TfrmSalStdCurve>([](TfrmSalStdCurve* w) { w->sbtnCancel->click(); });
   EXPECT_EQ(frm.exec(), QDialog::Rejected);
   EXPECT_TRUE(watch->Seen());
+}
+
+TEST_F(SalStdUi, CurveShowsTheLabelOfEveryGrade) {
+  // 48 grades, the size of a large organisation's structure; and a few grades for contrast
+  for (const int last : {42, 87}) {
+    NewProject(WorkedExample({{"start_grade", 40}, {"end_grade", last}, {"start_grade_sal", 3000.0}, {"end_grade_sal", 90000.0}}));
+    ASSERT_EQ(dm->CalcSalStd(), 0);
+    TfrmSalStdCurve frm;
+    frm.show();
+    QApplication::processEvents();
+    const QStringList shown = ShownTexts(frm.chtSalaryCurve);
+    for (int grade = 40; grade <= last; ++grade) EXPECT_TRUE(shown.contains(QString::number(grade))) << grade << " of 40-" << last;
+    EXPECT_TRUE(shown.filter(QRegularExpression(QStringLiteral("\\.\\.\\.|\\x{2026}"))).isEmpty()) << "no label cut short";
+    EXPECT_TRUE(shown.contains("职级"));
+  }
 }

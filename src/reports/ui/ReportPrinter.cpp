@@ -3,10 +3,14 @@
 #include "reports/IExportSource.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 struct TReportPrinter::TLayout {
@@ -14,9 +18,49 @@ struct TReportPrinter::TLayout {
   QRectF Page;         // the paintable area, origin at its top-left corner
   QFont TitleFont, HeadFont, BodyFont, FooterFont;
   double TitleHeight = 0, HeadHeight = 0, RowHeight = 0, FooterHeight = 0, Gap = 0, Pad = 0, Pen = 1;
-  QList<double> Widths; // fitted to the page width
-  int RowsPerPage = 1;
+  double TableHeight = 0; // room for the rows under the column titles
+  QList<double> Widths;   // across the page width
+  bool Shrunk = false;    // the table's text is smaller than asked for, to fit the width
+  bool Wrap = false;      // cells too long for their column break into lines
+  QList<double> RowHeights; // per row when cells wrap
+  QList<int> PageStarts;    // the first row of every page
+  int RowsPerPage = 1;      // rows of one line
 };
+
+namespace {
+QTextOption WrapOption(Qt::Alignment alignment) {
+  QTextOption option(alignment);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
+
+// Lays the text out in lines no wider than width; the caller draws or counts them.
+void LayOut(QTextLayout& layout, double width, Qt::Alignment alignment) {
+  layout.setTextOption(WrapOption(alignment));
+  layout.beginLayout();
+  double y = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout.endLayout();
+}
+
+int LineCount(const QString& text, const QFont& font, QPaintDevice* device, double width) {
+  QTextLayout layout(text, font, device);
+  LayOut(layout, width, Qt::AlignLeft);
+  return qMax(1, layout.lineCount());
+}
+
+// Draws the text wrapped into the cell, centred vertically.
+void DrawWrapped(QPainter& p, const QRectF& cell, const QString& text, Qt::Alignment horizontal) {
+  QTextLayout layout(text, p.font(), p.device());
+  LayOut(layout, cell.width(), horizontal);
+  const double height = layout.boundingRect().height();
+  layout.draw(&p, QPointF(cell.left(), cell.top() + (cell.height() - height) / 2));
+}
+} // namespace
 
 TReportPrinter::TReportPrinter(const IExportSource& source, const QList<int>& widths) : FSource(source), FWidths(widths) {}
 
@@ -33,8 +77,11 @@ TReportPrinter::TLayout TReportPrinter::Measure(QPrinter* printer) const {
   l.Scale = dpi / 96.0;
   const QRectF paint = printer->pageLayout().paintRectPixels(dpi);
   l.Page = QRectF(0, 0, paint.width(), paint.height());
+  l.Gap = 2.0 * dpi / 25.4; // 2 mm
+  l.Pad = 1.2 * dpi / 25.4;
+  l.Pen = qMax(1.0, 0.2 * dpi / 25.4);
 
-  auto font = [this, &l](int screenPixels, bool bold) {
+  auto font = [this, &l](double screenPixels, bool bold) {
     QFont f;
     if (!FontFamily.isEmpty()) f.setFamily(FontFamily);
     f.setPixelSize(qMax(1, int(std::lround(screenPixels * l.Scale))));
@@ -42,48 +89,143 @@ TReportPrinter::TLayout TReportPrinter::Measure(QPrinter* printer) const {
     return f;
   };
   l.TitleFont = font(TitlePixelHeight, true);
-  l.HeadFont = font(BodyPixelHeight, true);
-  l.BodyFont = font(BodyPixelHeight, false);
   l.FooterFont = font(FooterPixelHeight, false);
+
+  // Every distinct text of a column is measured once per font size tried: the columns repeat
+  // the same department and position names over thousands of rows.
+  const int columns = FSource.ColumnCount();
+  const int rows = FSource.RowCount();
+  QList<QStringList> texts(columns);
+  for (int c = 0; c < columns; ++c) {
+    QSet<QString> seen;
+    for (int r = 0; r < rows; ++r) {
+      const QString text = FSource.CellText(r, c);
+      if (!seen.contains(text)) {
+        seen.insert(text);
+        texts[c] << text;
+      }
+    }
+  }
+  auto natural = [&](const QFont& head, const QFont& body) {
+    const QFontMetricsF hm(head, printer), bm(body, printer);
+    QList<double> widths;
+    for (int c = 0; c < columns; ++c) {
+      double w = hm.horizontalAdvance(FSource.ColumnTitle(c));
+      for (const QString& t : texts[c]) w = qMax(w, bm.horizontalAdvance(t));
+      widths << std::ceil(w + 2 * l.Pad + l.Pen * 2);
+    }
+    return widths;
+  };
+  auto sum = [](const QList<double>& list) {
+    double s = 0;
+    for (double v : list) s += v;
+    return s;
+  };
+
+  // the body font shrinks, one screen pixel at a time, until the table fits or the floor is reached
+  const double width = l.Page.width();
+  QList<double> need;
+  double bodyPixels = BodyPixelHeight;
+  for (;;) {
+    l.HeadFont = font(bodyPixels, true);
+    l.BodyFont = font(bodyPixels, false);
+    need = natural(l.HeadFont, l.BodyFont);
+    if (sum(need) <= width || bodyPixels <= MinBodyPixelHeight) break;
+    bodyPixels = qMax<double>(MinBodyPixelHeight, bodyPixels - 1);
+  }
+  l.Shrunk = bodyPixels < BodyPixelHeight;
+
+  if (sum(need) <= width) {
+    // columns at least as wide as on screen, when that fits too; the rest of the page is shared out
+    QList<double> wide = need;
+    for (int c = 0; c < columns; ++c) wide[c] = qMax(need[c], FWidths.value(c, 0) * l.Scale);
+    if (sum(wide) <= width) need = wide;
+    const double total = sum(need);
+    for (int c = 0; c < columns; ++c) l.Widths << (total > 0 ? need[c] + (width - total) * need[c] / total : 0);
+  } else {
+    // too wide even in the smallest font: the narrow columns keep their width, the wide ones
+    // share what is left equally and wrap their texts
+    l.Wrap = true;
+    l.Widths = need;
+    QList<int> order;
+    for (int c = 0; c < columns; ++c) order << c;
+    std::sort(order.begin(), order.end(), [&need](int a, int b) { return need[a] < need[b]; });
+    double left = width;
+    for (int i = 0; i < order.size(); ++i) {
+      const double share = left / (order.size() - i);
+      if (need[order[i]] <= share) {
+        left -= need[order[i]];
+        continue;
+      }
+      for (int j = i; j < order.size(); ++j) l.Widths[order[j]] = share;
+      break;
+    }
+  }
+
   // line heights of the fonts as the printer measures them
   const double title = QFontMetricsF(l.TitleFont, printer).height();
   const double body = QFontMetricsF(l.BodyFont, printer).height();
   const double footer = QFontMetricsF(l.FooterFont, printer).height();
   l.TitleHeight = title * 1.6;
-  l.HeadHeight = body * 1.8;
   l.RowHeight = body * 1.5;
   l.FooterHeight = footer * 2.0;
-  l.Gap = 2.0 * dpi / 25.4; // 2 mm
-  l.Pad = 1.2 * dpi / 25.4;
-  l.Pen = qMax(1.0, 0.2 * dpi / 25.4);
+  int headLines = 1;
+  if (l.Wrap)
+    for (int c = 0; c < columns; ++c) headLines = qMax(headLines, LineCount(FSource.ColumnTitle(c), l.HeadFont, printer, l.Widths[c] - 2 * l.Pad));
+  l.HeadHeight = body * (headLines + 0.8);
 
-  const double tableHeight = l.Page.height() - l.TitleHeight - l.Gap - l.HeadHeight - l.Gap - l.FooterHeight;
-  l.RowsPerPage = qMax(1, int(std::floor(tableHeight / l.RowHeight)));
+  l.TableHeight = l.Page.height() - l.TitleHeight - l.Gap - l.HeadHeight - l.Gap - l.FooterHeight;
+  l.RowsPerPage = qMax(1, int(std::floor(l.TableHeight / l.RowHeight)));
 
-  // the grid's widths shared out over the page width, so the table fits it exactly
-  const int columns = FSource.ColumnCount();
-  double total = 0;
-  for (int c = 0; c < columns; ++c) total += qMax(1, FWidths.value(c, 0));
-  for (int c = 0; c < columns; ++c) l.Widths << (total > 0 ? l.Page.width() * qMax(1, FWidths.value(c, 0)) / total : 0);
+  l.PageStarts << 0;
+  if (!l.Wrap) {
+    for (int first = l.RowsPerPage; first < rows; first += l.RowsPerPage) l.PageStarts << first;
+    return l;
+  }
+  QHash<QString, int> lines; // per column: a text's line count in that column's width
+  double used = 0;
+  for (int r = 0; r < rows; ++r) {
+    int most = 1;
+    for (int c = 0; c < columns; ++c) {
+      const QString text = FSource.CellText(r, c);
+      const QString key = QString::number(c) + QLatin1Char('\x1f') + text;
+      auto it = lines.constFind(key);
+      if (it == lines.constEnd()) it = lines.insert(key, LineCount(text, l.BodyFont, printer, l.Widths[c] - 2 * l.Pad));
+      most = qMax(most, it.value());
+    }
+    const double height = body * (most + 0.5);
+    l.RowHeights << height;
+    if (used > 0 && used + height > l.TableHeight) {
+      l.PageStarts << r;
+      used = 0;
+    }
+    used += height;
+  }
   return l;
+}
+
+bool TReportPrinter::FitOrientation(QPrinter* printer) const {
+  if (printer->pageLayout().orientation() == QPageLayout::Landscape) return true;
+  const TLayout upright = Measure(printer);
+  // the table needed a smaller font or wrapping upright: sideways gives it the room
+  if (!upright.Shrunk && !upright.Wrap) return false;
+  printer->setPageOrientation(QPageLayout::Landscape);
+  return true;
 }
 
 int TReportPrinter::RowsPerPage(QPrinter* printer) const { return Measure(printer).RowsPerPage; }
 
-int TReportPrinter::PageCount(QPrinter* printer) const {
-  const int perPage = RowsPerPage(printer);
-  return qMax(1, (FSource.RowCount() + perPage - 1) / perPage);
-}
+int TReportPrinter::PageCount(QPrinter* printer) const { return int(Measure(printer).PageStarts.size()); }
 
 int TReportPrinter::Print(QPrinter* printer) {
   const TLayout layout = Measure(printer);
-  const int pages = qMax(1, (FSource.RowCount() + layout.RowsPerPage - 1) / layout.RowsPerPage);
+  const int pages = int(layout.PageStarts.size());
   QPainter painter;
   if (!painter.begin(printer)) return 0;
   int painted = 0;
   for (int page = 1; page <= pages; ++page) {
     if (page > 1 && !printer->newPage()) break;
-    PaintPage(painter, layout, page, pages);
+    PaintPage(painter, layout, page);
     painted = page;
     if (OnPage && !OnPage(page, pages)) break;
   }
@@ -91,8 +233,9 @@ int TReportPrinter::Print(QPrinter* printer) {
   return painted;
 }
 
-void TReportPrinter::PaintPage(QPainter& p, const TLayout& l, int page, int pages) const {
+void TReportPrinter::PaintPage(QPainter& p, const TLayout& l, int page) const {
   const int columns = FSource.ColumnCount();
+  const int pages = int(l.PageStarts.size());
   const QColor line(0x5A, 0x6B, 0x80), headBack(0xDC, 0xE9, 0xF8), stripe(0xF4, 0xF8, 0xFD), ink(0x10, 0x18, 0x20);
 
   p.setPen(ink);
@@ -107,35 +250,43 @@ void TReportPrinter::PaintPage(QPainter& p, const TLayout& l, int page, int page
     const QRectF cell(x, top, l.Widths[c], l.HeadHeight);
     p.fillRect(cell, headBack);
     p.setPen(ink);
-    const QString text = QFontMetricsF(l.HeadFont, p.device()).elidedText(FSource.ColumnTitle(c), Qt::ElideRight, cell.width() - 2 * l.Pad);
-    p.drawText(cell.adjusted(l.Pad, 0, -l.Pad, 0), Qt::AlignCenter, text);
+    if (l.Wrap)
+      DrawWrapped(p, cell.adjusted(l.Pad, 0, -l.Pad, 0), FSource.ColumnTitle(c), Qt::AlignHCenter);
+    else
+      p.drawText(cell.adjusted(l.Pad, 0, -l.Pad, 0), Qt::AlignCenter, FSource.ColumnTitle(c));
     x += l.Widths[c];
   }
 
   // this page's rows
-  const int first = (page - 1) * l.RowsPerPage;
-  const int last = qMin(FSource.RowCount(), first + l.RowsPerPage);
-  const QFontMetricsF body(l.BodyFont, p.device());
+  const int first = l.PageStarts[page - 1];
+  const int last = page < pages ? l.PageStarts[page] : FSource.RowCount();
   p.setFont(l.BodyFont);
+  QList<double> rules; // where each row ends
   double y = top + l.HeadHeight;
   for (int r = first; r < last; ++r) {
-    if ((r - first) % 2 == 1) p.fillRect(QRectF(0, y, l.Page.width(), l.RowHeight), stripe);
+    const double height = l.Wrap ? l.RowHeights[r] : l.RowHeight;
+    if ((r - first) % 2 == 1) p.fillRect(QRectF(0, y, l.Page.width(), height), stripe);
     x = 0;
     p.setPen(ink);
     for (int c = 0; c < columns; ++c) {
-      const QRectF cell(x + l.Pad, y, l.Widths[c] - 2 * l.Pad, l.RowHeight);
-      const QString text = body.elidedText(FSource.CellText(r, c), Qt::ElideRight, cell.width());
-      p.drawText(cell, Qt::AlignVCenter | (FSource.ColumnIsNumeric(c) ? Qt::AlignRight : Qt::AlignLeft), text);
+      const QRectF cell(x + l.Pad, y, l.Widths[c] - 2 * l.Pad, height);
+      const Qt::Alignment horizontal = FSource.ColumnIsNumeric(c) ? Qt::AlignRight : Qt::AlignLeft;
+      if (l.Wrap)
+        DrawWrapped(p, cell, FSource.CellText(r, c), horizontal);
+      else
+        p.drawText(cell, Qt::AlignVCenter | horizontal, FSource.CellText(r, c));
       x += l.Widths[c];
     }
-    y += l.RowHeight;
+    y += height;
+    rules << y;
   }
 
   // the table's rules: an outer frame, a line under every row and between the columns
   p.setPen(QPen(line, l.Pen));
   p.setBrush(Qt::NoBrush);
   const double bottom = y;
-  for (double ly = top + l.HeadHeight; ly <= bottom + 0.5; ly += l.RowHeight) p.drawLine(QPointF(0, ly), QPointF(l.Page.width(), ly));
+  p.drawLine(QPointF(0, top + l.HeadHeight), QPointF(l.Page.width(), top + l.HeadHeight));
+  for (double ly : rules) p.drawLine(QPointF(0, ly), QPointF(l.Page.width(), ly));
   x = 0;
   for (int c = 0; c <= columns; ++c) {
     p.drawLine(QPointF(x, top), QPointF(x, bottom));

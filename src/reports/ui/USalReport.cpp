@@ -90,6 +90,14 @@ void TfrmSalReport::reject() {
 
 void TfrmSalReport::PreparePrinter(QPrinter* printer) { TReportPrinter::PreparePrinter(printer, PageTitle); }
 
+void TfrmSalReport::FitPage(QPrinter* printer) {
+  PreparePrinter(printer);
+  TDBGridExport source(dbgrdhReport);
+  TReportPrinter report(source, source.ColumnWidths());
+  report.FontFamily = TSkin::FontFamily();
+  report.FitOrientation(printer);
+}
+
 int TfrmSalReport::PrintReport(QPrinter* printer) {
   TDBGridExport source(dbgrdhReport);
   TReportPrinter report(source, source.ColumnWidths());
@@ -126,7 +134,7 @@ int TfrmSalReport::PrintReport(QPrinter* printer) {
 
 void TfrmSalReport::Preview() {
   QPrinter printer(QPrinter::HighResolution);
-  PreparePrinter(&printer);
+  FitPage(&printer);
   QPrintPreviewDialog dlg(&printer, this);
   dlg.setWindowTitle(QStringLiteral("打印预览 - ") + PageTitle);
   dlg.resize(900, 700);
@@ -143,7 +151,7 @@ bool TfrmSalReport::Print() {
   }
   // straight to the default printer, as the button promises: no dialog
   QPrinter printer(QPrinter::HighResolution);
-  PreparePrinter(&printer);
+  FitPage(&printer);
   if (PrintReport(&printer) == 0) {
     DMSys->UI()->MessageBox(QStringLiteral("无法开始打印，请检查打印机「") + printer.printerName() + QStringLiteral("」是否可用。"),
                             QStringLiteral("提示"), TMsgIcon::Warning, TMsgButtons::Ok);

@@ -26,6 +26,8 @@ public:
   int PrintReport(QPrinter* printer);
   // Sets the printer to the report's page (A4 upright, margins, document name).
   static void PreparePrinter(QPrinter* printer);
+  // PreparePrinter, then the page turned sideways when the report is too wide for it upright.
+  void FitPage(QPrinter* printer);
   void Preview();
   bool Print(); // false when there is no printer or it could not be started (the user is told)
   void Export();

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplineSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -24,6 +26,11 @@ const QString kEmptyTitle = QStringLiteral("没有薪酬标准数据，请先计
 const QColor kBandColor(0, 128, 255);
 const QColor kTrendColor(192, 0, 0);
 const QColor kClearWhite(255, 255, 255, 0);
+const QSize kDefaultSize(820, 580);
+// The chart kit cuts a grade's label to "..." unless its category is this much wider than the
+// label; the parts of the chart beside the plot (salary axis, margins) take about kBesidePlot.
+const int kLabelRoom = 12;
+const int kBesidePlot = 160;
 
 QFont ChartFont(int pointSize, bool bold) {
   QFont font;
@@ -53,13 +60,19 @@ TfrmSalStdCurve::TfrmSalStdCurve(QWidget* owner) : QDialog(owner) {
 
   grpChart = new QGroupBox(this);
   grpChart->setObjectName(QStringLiteral("grpChart"));
-  chtSalaryCurve = new QChartView(Chart, grpChart); // the view owns the chart from here on
+  scrChart = new QScrollArea(grpChart);
+  scrChart->setObjectName(QStringLiteral("scrChart"));
+  scrChart->setWidgetResizable(true);
+  scrChart->setFrameShape(QFrame::NoFrame);
+  scrChart->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  chtSalaryCurve = new QChartView(Chart); // the view owns the chart from here on
   chtSalaryCurve->setObjectName(QStringLiteral("chtSalaryCurve"));
   chtSalaryCurve->setRenderHint(QPainter::Antialiasing);
   chtSalaryCurve->setRubberBand(QChartView::NoRubberBand); // the chart cannot be zoomed
+  scrChart->setWidget(chtSalaryCurve);
   auto* chartBox = new QVBoxLayout(grpChart);
   chartBox->setContentsMargins(4, 4, 4, 4);
-  chartBox->addWidget(chtSalaryCurve);
+  chartBox->addWidget(scrChart);
 
   sbtnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
   sbtnCancel->setObjectName(QStringLiteral("sbtnCancel"));
@@ -70,7 +83,7 @@ TfrmSalStdCurve::TfrmSalStdCurve(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grpChart, 1);
   layout->addLayout(buttons);
-  resize(820, 580);
+  resize(kDefaultSize);
 
   connect(sbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -155,7 +168,11 @@ void TfrmSalStdCurve::LoadSalaryCurve() {
   const QList<TDMSys::TSalStdGradeBand> bands = DMSys->SalStdCurveBands();
   if (bands.isEmpty()) {
     Chart->setTitle(kEmptyTitle);
+    // the chart kit leaves out a category axis without categories, title and all: one blank
+    // place keeps the grade axis and its title on the empty chart
+    AxisGrade->append(QStringLiteral(" "));
     FitSalaryAxis(0);
+    FitGradeLabels();
     return;
   }
   Chart->setTitle(kTitle);
@@ -165,6 +182,25 @@ void TfrmSalStdCurve::LoadSalaryCurve() {
     top = std::max({top, band.Max, band.Mid});
   }
   FitSalaryAxis(top);
+  FitGradeLabels();
+}
+
+void TfrmSalStdCurve::FitGradeLabels() {
+  // Every grade keeps its label: the chart is made as wide as its grades need, the window
+  // opens that wide as far as the screen allows, and scrolls sideways beyond that.
+  const QFontMetrics fm(AxisGrade->labelsFont());
+  int label = 0;
+  for (const QString& grade : AxisGrade->categories()) label = std::max(label, fm.horizontalAdvance(grade));
+  const int needed = kBesidePlot + int(AxisGrade->count() + 1) * (label + kLabelRoom);
+  chtSalaryCurve->setMinimumWidth(needed);
+  const int extra = width() - scrChart->viewport()->width(); // the window around the chart
+  int wanted = std::max(kDefaultSize.width(), needed + extra);
+  const QRect room = screen() ? screen()->availableGeometry() : QRect();
+  if (room.isValid()) wanted = std::min(wanted, room.width());
+  if (wanted <= width()) return;
+  resize(wanted, height());
+  // widened, it stays on the screen
+  if (room.isValid() && x() + frameGeometry().width() > room.right()) move(room.left() + (room.width() - frameGeometry().width()) / 2, y());
 }
 
 void TfrmSalStdCurve::AddGradeBand(int Grade, double Min, double Max, double Mid) {

@@ -7,6 +7,7 @@ class QChart;
 class QChartView;
 class QGroupBox;
 class QPushButton;
+class QScrollArea;
 class QSplineSeries;
 class QStackedBarSeries;
 class QValueAxis;
@@ -22,6 +23,7 @@ public:
   void LoadSalaryCurve();
 
   QGroupBox* grpChart;
+  QScrollArea* scrChart;          // scrolls the chart sideways when the screen is too narrow for it
   QChartView* chtSalaryCurve;
   QChart* Chart;
   QStackedBarSeries* BandSeries; // holds the two stacked sets below
@@ -40,5 +42,6 @@ private:
   void SetupSalaryChart();
   void AddGradeBand(int Grade, double Min, double Max, double Mid);
   void FitSalaryAxis(double Top);
+  void FitGradeLabels(); // room for every grade's label
   bool FShown = false;
 };
