@@ -129,7 +129,7 @@ TEST_F(MatrixAndExport, TheSaveDialogProposesAWorkbookAndTheFileIsWhatItsNameSay
         typeChosen = d->selectedNameFilter();
         const QString name = c.Typed ? QString::fromUtf8(c.Typed) : (edit ? edit->text() : QString());
         if (edit) edit->setText(folder.filePath(name));
-        d->accept();
+        QMetaObject::invokeMethod(d, "accept"); // the dialog's own accept, as its save button runs it
       });
       m->btnExport->click();
       m->btnExit->click();
@@ -141,16 +141,16 @@ TEST_F(MatrixAndExport, TheSaveDialogProposesAWorkbookAndTheFileIsWhatItsNameSay
     EXPECT_EQ(openedName, proposed + ".xls");
     if (c.ChooseType == 1) EXPECT_TRUE(typeChosen.startsWith(QStringLiteral("CSV"))) << typeChosen.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{c.Written});
-    QString sheet;
-    QList<QStringList> book;
-    EXPECT_EQ(ReadXls(folder.filePath(c.Written), &sheet, &book), c.Workbook);
+    const QByteArray bytes = ReadAll(folder.filePath(c.Written));
+    EXPECT_EQ(bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), c.Workbook) << "a workbook exactly when the name says .xls";
     if (c.Workbook) {
+      QString sheet;
+      QList<QStringList> book;
+      ASSERT_TRUE(ReadXls(folder.filePath(c.Written), &sheet, &book));
       ASSERT_EQ(book.size(), 5);
       EXPECT_EQ(book[1], QStringList({"12", "会计/出纳", "", ""}));
     } else {
-      const QString csv = QString::fromUtf8(ReadAll(folder.filePath(c.Written)));
-      EXPECT_TRUE(csv.startsWith(QStringLiteral("\uFEFF职位,财务部,人事部,空部门\r\n"))) << csv.toStdString();
-      EXPECT_TRUE(csv.contains(QStringLiteral("12,会计/出纳,,\r\n"))) << csv.toStdString();
+      EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" + QStringLiteral("职位,财务部,人事部,空部门\r\n12,会计/出纳,,\r\n").toUtf8())) << bytes.toStdString();
     }
   }
 }
