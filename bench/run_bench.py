@@ -192,7 +192,8 @@ class Bench:
                     w.append(("window %s first paint" % window, n, lambda n=n, win=window: self.time_window(n, win), None, None, "paint"))
         w.append(("score", 5000, lambda: self.time_cli("base", "score"), None, None, None))
         w.append(("export-positions .xls", 5000, lambda: self.time_cli("base", "export-positions", os.path.join(out, "positions.xls")), None, None, None))
-        w.append(("export-matrix .xls", 500 * 48, lambda: self.time_cli("base", "export-matrix", os.path.join(out, "matrix.xls")), None, None, None))
+        # 500 departments are more columns than a workbook sheet holds: .xls is refused, .htm is timed instead
+        w.append(("export-matrix .htm", 500 * 48, lambda: self.time_cli("base", "export-matrix", os.path.join(out, "matrix.htm")), None, None, None))
         w.append(("export-matrix .csv", 500 * 48, lambda: self.time_cli("base", "export-matrix", os.path.join(out, "matrix.csv")), None, None, None))
         w.append(("import-std", 48 * 7, lambda: self.time_cli("base", "import-std", os.path.join(self.data, "salary_std.csv")), None, None, None))
         if self.args.only:

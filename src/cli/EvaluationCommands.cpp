@@ -4,8 +4,10 @@
 
 #include "core/MemoryControls.h"
 #include "core/UDMSys.h"
+#include "core/Ulogs.h"
 #include "platform/ConsoleUiServices.h"
 #include "reports/DataSetExportSource.h"
+#include "reports/ExportWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,10 +53,16 @@ int CmdExportPositions(TCliContext& ctx) {
   const int count = ctx.DM.LoadPosEvalData();
   TDataSetExportSource grid(&ctx.DM.FDQryPostion);
   ctx.DM.FillPosEvalExport(&grid);
-  ctx.DM.SaveFilterIndex = FilterIndexOf(file);
-  ctx.UI.PresetFileNames = {QFileInfo(file).absoluteFilePath()};
-  ctx.DM.ExportReport(&grid);
-  ctx.Out(QStringLiteral("已导出 %1 个岗位到 %2").arg(count).arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+  // the file named is the file written, in the format its extension names
+  const QString path = QFileInfo(file).absoluteFilePath();
+  QString error;
+  int sheets = 1;
+  if (!ExportToFile(grid, path, QFileInfo(path).completeBaseName(), &error, &sheets)) {
+    ctx.Err(error);
+    return 1;
+  }
+  Logger.InfoFmt(QStringLiteral("导出 %d 行到文件: %s"), grid.RowCount(), QDir::toNativeSeparators(path));
+  ctx.Out(QStringLiteral("已导出 %1 个岗位到 %2").arg(count).arg(QDir::toNativeSeparators(path)) + ExportSheetsNote(grid.RowCount(), sheets));
   return 0;
 }
 
@@ -66,17 +74,13 @@ int CmdExportMatrix(TCliContext& ctx) {
   if (!ctx.DM.PLMatrixAvailable()) return 1;
   TMemoryStringGrid grid;
   ctx.DM.LoadPLMatrix(&grid);
+  // the format follows the extension; a matrix too wide for .xls is refused (an exception with
+  // the window's message, exit 1) and nothing is written
   const QString path = QFileInfo(file).absoluteFilePath();
-  if (FilterIndexOf(file) == 2) {
-    ctx.UI.PresetFileNames = {path};
-    ctx.DM.ExportPL(&grid);
-  } else {
-    ctx.DM.SavePLMatrix(&grid, path, true);
-  }
-  ctx.Out(QStringLiteral("已导出职位职级矩阵（%1 个职级，%2 个部门）到 %3")
-              .arg(qMax(grid.RowCount() - 1, 0))
-              .arg(grid.ColCount() - 1)
-              .arg(QDir::toNativeSeparators(path)));
+  const int sheets = ctx.DM.SavePLMatrix(&grid, path);
+  const int grades = qMax(grid.RowCount() - 1, 0);
+  ctx.Out(QStringLiteral("已导出职位职级矩阵（%1 个职级，%2 个部门）到 %3").arg(grades).arg(grid.ColCount() - 1).arg(QDir::toNativeSeparators(path)) +
+          ExportSheetsNote(grades, sheets));
   return 0;
 }
 

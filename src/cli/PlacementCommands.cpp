@@ -138,12 +138,13 @@ int CmdExportReport(TCliContext& ctx) {
     source.AddColumn(f.Name, f.Name, f.Type == TFieldType::ftInteger || f.Type == TFieldType::ftFloat);
   }
   QString error;
-  if (!ExportToFile(source, file, QFileInfo(file).completeBaseName(), &error)) {
+  int sheets = 1;
+  if (!ExportToFile(source, file, QFileInfo(file).completeBaseName(), &error, &sheets)) {
     ctx.Err(error);
     return 1;
   }
   Logger.InfoFmt(QStringLiteral("导出 %d 行到文件: %s"), source.RowCount(), QDir::toNativeSeparators(file));
-  ctx.Out(QStringLiteral("已导出 %1 条到 %2").arg(source.RowCount()).arg(QDir::toNativeSeparators(file)));
+  ctx.Out(QStringLiteral("已导出 %1 条到 %2").arg(source.RowCount()).arg(QDir::toNativeSeparators(file)) + ExportSheetsNote(source.RowCount(), sheets));
   return 0;
 }
 

@@ -153,12 +153,13 @@ public:
   // window centres the cells and sizes rows and columns to their content.
   bool LoadPLMatrix(IStringGrid* Grid);
   static QString PLMatrixFileName(const QString& ProjectName, const QDate& Today);
-  // Asks for a file and writes the matrix as a workbook (one wider than a workbook holds goes
-  // out in the chosen type instead); false when the dialog was cancelled.
+  // Asks for a file, proposing a workbook, and writes the matrix in the type the final name says;
+  // false when the dialog was cancelled.
   bool ExportPL(IStringGrid* Grid);
-  // Writes the matrix to FileName: a workbook whatever the name, or in the format its
-  // extension names when FormatFromExtension. Failures raise EInOutError.
-  void SavePLMatrix(IStringGrid* Grid, const QString& FileName, bool FormatFromExtension = false);
+  // Writes the matrix to FileName in the format its extension names (csv, xls, htm, rtf, txt);
+  // returns the number of worksheets written. Failures, a matrix too wide for .xls among them,
+  // raise EInOutError and leave no file.
+  int SavePLMatrix(IStringGrid* Grid, const QString& FileName);
   // Positions from a CSV file (dept_code, dept_name, pos_code, pos_name, eleven ratings,
   // optional grade) into the current project; returns the number added.
   int ImportPositions(const QString& FileName, int* Updated = nullptr, int* NewDepts = nullptr);

@@ -2,9 +2,9 @@
 
 #include "core/Exceptions.h"
 #include "platform/Platform.h"
+#include "platform/SharedAppendFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -55,13 +55,9 @@ void TLog::LogException(const std::exception* E, const QString& AContext) {
 
 void TLog::Separator() { WriteEntry(llInfo, QString(60, '-')); }
 
-void TLog::Flush() {
-  std::lock_guard<std::recursive_mutex> lock(FCS);
-  try {
-    if (FStream) FStream->seek(FStream->size());
-  } catch (...) {
-  }
-}
+// Every write goes to the end of the file as it stands (append mode), and nothing is buffered
+// here: there is no position to move and nothing to push out.
+void TLog::Flush() { std::lock_guard<std::recursive_mutex> lock(FCS); }
 
 bool TLog::CanWrite() {
   std::lock_guard<std::recursive_mutex> lock(FCS);
@@ -123,13 +119,22 @@ void TLog::WriteEntry(TLogLevel level, const QString& msg) {
   try {
     UpdateStamp();
     EnsureFile();
-    CheckRollover();
-    EnsureFile();
+    CheckSize();
+    if (FSize == 0 || RolloverDue()) {
+      LockFile();
+      CheckRollover();
+      if (!FStream) {
+        EnsureFile();
+        LockFile();
+      }
+    }
     line = FormatLine(level, msg);
     WriteLine(line);
   } catch (...) {
     // a lost entry is all a logging failure may cost
   }
+  if (FStream) FStream->Unlock();
+  FLocked = false;
   if (ToIDE && !line.isEmpty()) Platform::DebuggerOutput(line);
 }
 
@@ -141,10 +146,11 @@ QString TLog::ResolveLogDir() const {
 
 void TLog::CloseFile() {
   try {
-    if (FStream) FStream->close();
+    if (FStream) FStream->Close();
   } catch (...) {
   }
   FStream.reset();
+  FLocked = false;
 }
 
 // One clock reading per entry. The local time is worked out only when the second changes: the
@@ -174,11 +180,12 @@ void TLog::EnsureFile() {
   const QString folder = ResolveLogDir();
   if (!QDir(folder).exists()) QDir().mkpath(folder);
   const QString name = folder + "/tavro-" + today + ".log";
-  auto file = std::make_unique<QFile>(name);
-  // unbuffered: a line is in the file as soon as the call returns
-  if (file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->seek(file->size())) {
+  auto file = std::make_unique<TSharedAppendFile>();
+  // no buffer of our own: a line is in the file as soon as the call returns
+  if (file->Open(name)) {
     FStream = std::move(file);
-    FSize = FStream->size();
+    FSize = FStream->Size();
+    FLinesUncounted = 0;
     FFileName = name;
     FFileDate = today;
   } else {
@@ -188,12 +195,41 @@ void TLog::EnsureFile() {
   }
 }
 
+// FSize counts our own lines as they are written; another program's lines are seen when the size
+// is read from the file system, which is done for every 16th line only: each read is a system
+// call as dear as the write itself, and the benchmarks log 100,000 statements a run. So all
+// writers agree on when the file is full, give or take a few lines each. An empty file is always
+// looked at again (its mark), and without a size limit a file once seen non-empty stays so.
+void TLog::CheckSize() {
+  if (!FStream) return;
+  if (FSize > 0 && (MaxFileSize <= 0 || ++FLinesUncounted < 16)) return;
+  FLinesUncounted = 0;
+  const qint64 size = FStream->Size();
+  if (size >= 0) FSize = size;
+}
+
+bool TLog::RolloverDue() const { return FStream && MaxFileSize > 0 && FSize > MaxFileSize; }
+
+// Each line goes out in one write at the end of the file, which the system never mixes with
+// another program's write, so a line needs no lock. The lock is taken only for the two decisions
+// that must be made once: writing the byte-order mark of an empty file and moving a full file
+// aside. The size is read again under it, since another writer may have decided meanwhile.
+void TLog::LockFile() {
+  if (!FStream) return;
+  FLocked = FStream->Lock();
+  const qint64 size = FStream->Size();
+  if (size >= 0) FSize = size;
+}
+
+// Moving the full file aside happens under its lock, and only while the plain name still leads to
+// it, so of two programs that find it full exactly one moves it and both go on in the new file.
 void TLog::CheckRollover() {
-  if (!FStream || MaxFileSize <= 0) return;
-  if (FSize <= MaxFileSize) return;
+  if (!FLocked || !RolloverDue()) return;
   const QString name = FFileName;
-  CloseFile();
-  if (name.isEmpty()) return;
+  if (name.isEmpty() || !FStream->IsStillNamed()) {
+    CloseFile(); // another program moved it aside already: the next open finds the new file
+    return;
+  }
   const QString base = name.left(name.size() - 4); // without ".log"
   QString candidate;
   for (int n = 1; n <= 99; ++n) {
@@ -203,8 +239,8 @@ void TLog::CheckRollover() {
       break;
     }
   }
-  if (candidate.isEmpty()) QFile::remove(base + ".log");
-  else QFile::rename(base + ".log", candidate);
+  FStream->MoveAside(candidate); // a failure leaves the big file, tried again by the next entry
+  CloseFile();
 }
 
 QString TLog::FormatLine(TLogLevel level, const QString& msg) const {
@@ -230,6 +266,5 @@ void TLog::WriteLine(const QString& line) {
   if (!FStream || line.isEmpty()) return;
   QByteArray bytes = line.toUtf8();
   if (FSize == 0) bytes.prepend("\xEF\xBB\xBF");
-  const qint64 written = FStream->write(bytes);
-  if (written > 0) FSize += written;
+  if (FStream->WriteAll(bytes.constData(), bytes.size())) FSize += bytes.size();
 }

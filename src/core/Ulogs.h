@@ -9,12 +9,15 @@
 #include <memory>
 #include <mutex>
 
-class QFile;
+class TSharedAppendFile;
 
 enum TLogLevel { llDebug, llInfo, llWarn, llError, llNone };
 
 // The daily log: one UTF-8 file a day in the log folder, one line an entry with its time, level
 // and thread. It never throws to its caller: a failed write loses the entry, nothing more.
+// The window and the command line may write one folder's log at once: each line goes to the end
+// of the file in one write, and a lock between the programs settles which of them writes the mark
+// of a new file and which moves a full file aside.
 class TLog {
 public:
   TLog();
@@ -54,18 +57,23 @@ private:
   void CloseFile();
   void EnsureFile();
   void CheckRollover();
+  void CheckSize();
+  bool RolloverDue() const;
+  void LockFile();
   void UpdateStamp();
   QString FormatLine(TLogLevel level, const QString& msg) const;
   void WriteLine(const QString& line);
   QDateTime Now() const;
 
   mutable std::recursive_mutex FCS;
-  std::unique_ptr<QFile> FStream;
+  std::unique_ptr<TSharedAppendFile> FStream;
   QString FLogDir;
   QString FFileName;
   QString FFileDate;
   std::function<QDateTime()> FClock;
-  qint64 FSize = 0;         // bytes in the open file, counted here instead of asking the file system
+  qint64 FSize = 0;         // bytes in the open file as last read from the file system, plus ours since
+  int FLinesUncounted = 0;  // lines since the size was last read
+  bool FLocked = false;     // this entry holds the file's lock
   qint64 FStampSecond = -1; // the second FStamp shows
   QString FStamp;           // "yyyy-MM-dd HH:mm:ss" of the entry being written
   int FStampMsec = 0;

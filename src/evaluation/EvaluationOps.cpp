@@ -16,20 +16,17 @@
 #include "reports/DataSetExportSource.h"
 #include "reports/ExportTable.h"
 #include "reports/ExportWriter.h"
-#include "reports/XlsWriter.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
 const QString kOrgSaved = QStringLiteral("组织规模数据保存成功！");
 const QString kMeasureSuffix = QStringLiteral("(百万美元)");
 const QString kMatrixSheet = QStringLiteral("职位职级矩阵");
-const int kXlsMaxColumns = 256;
+const int kXlsFilterIndex = 2; // "Microsoft Office Excel 工作簿 (*.xls)" in the save dialog's list
 const QStringList kRequiredRatings = {"impact", "contribution", "communication", "frame", "innovation",
                                       "complexity", "knowledge", "team", "breadth"};
 
@@ -453,38 +450,31 @@ QString TDMSys::PLMatrixFileName(const QString& ProjectName, const QDate& Today)
 }
 
 bool TDMSys::ExportPL(IStringGrid* Grid) {
-  int filterIndex = SaveFilterIndex;
-  const QString fileName = UI()->SaveFileName(QStringLiteral("另存为"), SaveDialogFilter, PLMatrixFileName(ProjectName, QDate::currentDate()), &filterIndex);
+  // The proposal is a workbook, so the dialog opens on the workbook type: opened on another type it
+  // would turn the proposed extension into that type's.
+  int filterIndex = kXlsFilterIndex;
+  const QString chosen = UI()->SaveFileName(QStringLiteral("另存为"), SaveDialogFilter, PLMatrixFileName(ProjectName, QDate::currentDate()), &filterIndex);
+  if (chosen.isEmpty()) return false;
+  // the file is what its name says: the chosen type's extension is added when the name lacks it,
+  // and the format follows that extension ("矩阵.csv" under the workbook type becomes "矩阵.csv.xls")
+  const QString fileName = ExportFileName(chosen, filterIndex);
   if (fileName.isEmpty()) return false;
   SaveFilterIndex = filterIndex;
-  // a legacy workbook holds 256 columns; a wider matrix goes out in the type the user chose
-  // instead, so that one with hundreds of departments can still be exported
-  if (Grid->ColCount() > kXlsMaxColumns) {
-    const QString typed = ExportFileName(fileName, filterIndex);
-    if (!typed.isEmpty() && QFileInfo(typed).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) != 0) {
-      SavePLMatrix(Grid, typed, true);
-      return true;
-    }
-  }
-  SavePLMatrix(Grid, fileName, false);
+  const int rows = qMax(Grid->RowCount() - 1, 0);
+  const int sheets = SavePLMatrix(Grid, fileName);
+  if (sheets > 1) UI()->ShowInfo(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(fileName)) + ExportSheetsNote(rows, sheets) + QStringLiteral("。"));
   return true;
 }
 
-void TDMSys::SavePLMatrix(IStringGrid* Grid, const QString& FileName, bool FormatFromExtension) {
+int TDMSys::SavePLMatrix(IStringGrid* Grid, const QString& FileName) {
+  // a matrix wider than a workbook's 256 columns is refused as .xls with the writer's reason, and
+  // nothing is written: the file is replaced only when complete
   const TExportTable table = MatrixTable(Grid);
   QString error;
-  if (FormatFromExtension) {
-    if (!ExportToFile(table, FileName, kMatrixSheet, &error)) throw EInOutError(error);
-  } else {
-    // always a workbook, whatever type the dialog was set to; the file is replaced only when complete
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) throw EInOutError(QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(FileName)));
-    if (!TXlsWriter(kMatrixSheet).Write(table, file, &error) || !file.commit()) {
-      file.cancelWriting();
-      throw EInOutError(error.isEmpty() ? QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(FileName)) : error);
-    }
-  }
+  int sheets = 1;
+  if (!ExportToFile(table, FileName, kMatrixSheet, &error, &sheets)) throw EInOutError(error);
   Logger.InfoFmt(QStringLiteral("导出职位职级矩阵: %s"), QDir::toNativeSeparators(FileName));
+  return sheets;
 }
 
 // ---- positions from a file (tavro-cli) ----

@@ -19,7 +19,8 @@ QString CannotWrite(const QString& fileName) {
 
 } // namespace
 
-bool ExportToFile(const IExportSource& source, const QString& fileName, const QString& sheetName, QString* error) {
+bool ExportToFile(const IExportSource& source, const QString& fileName, const QString& sheetName, QString* error, int* sheets) {
+  if (sheets) *sheets = 1;
   const QString extension = QFileInfo(fileName).suffix().toLower();
   const QStringList known = {"csv", "xls", "htm", "html", "rtf", "txt"};
   if (!known.contains(extension)) {
@@ -57,5 +58,12 @@ bool ExportToFile(const IExportSource& source, const QString& fileName, const QS
     if (error) *error = CannotWrite(fileName);
     return false;
   }
+  if (sheets && extension == "xls") *sheets = TXlsWriter::SheetCount(source.RowCount());
   return true;
+}
+
+QString ExportSheetsNote(int rows, int sheets) {
+  if (sheets <= 1) return QString();
+  const QString where = sheets == 2 ? QStringLiteral("第 2 个工作表") : QStringLiteral("第 2 至第 %1 个工作表").arg(sheets);
+  return QStringLiteral("，共 %1 行，超过单个工作表的行数，已续写到").arg(rows) + where;
 }

@@ -30,6 +30,7 @@ bool THtmlWriter::Write(const IExportSource& source, QIODevice& device) const {
             "th, td { border: 1px solid #999; padding: 2px 6px; }\r\n"
             "th { background: #eee; }\r\n"
             "td.num { text-align: right; }\r\n"
+            ".txt { mso-number-format: \"\\@\"; }\r\n"
             "</style>\r\n</head>\r\n<body>\r\n<table>\r\n");
   const int columns = source.ColumnCount();
   out.Write("<tr>");
@@ -39,9 +40,11 @@ bool THtmlWriter::Write(const IExportSource& source, QIODevice& device) const {
     out.Write("</th>");
   }
   out.Write("</tr>\r\n");
+  // Text cells carry the spreadsheet programs' text format, or a code such as 000123 opens as the
+  // number 123 when the page is opened in one.
   QList<QByteArray> cellOpen;
   for (int col = 0; col < columns; ++col)
-    cellOpen.append(source.ColumnIsNumeric(col) ? QByteArray("<td class=\"num\">") : QByteArray("<td>"));
+    cellOpen.append(source.ColumnIsNumeric(col) ? QByteArray("<td class=\"num\">") : QByteArray("<td class=\"txt\">"));
   for (int row = 0, rows = source.RowCount(); row < rows; ++row) {
     out.Write("<tr>");
     for (int col = 0; col < columns; ++col) {

@@ -4,7 +4,8 @@
 
 class IExportSource;
 
-// A stand-alone UTF-8 web page holding the grid as one table, titles as header cells.
+// A stand-alone UTF-8 web page holding the grid as one table, titles as header cells. Cells of
+// columns that are not numeric are marked as text for spreadsheet programs that open the page.
 class THtmlWriter {
 public:
   explicit THtmlWriter(const QString& title);

@@ -51,7 +51,11 @@ quint8 TDMSys::ExportReport(IExportGrid* Sender) {
   const QString fileName = ExportFileName(chosen, filterIndex);
   if (fileName.isEmpty()) return 0;
   QString error;
-  if (!ExportToFile(*Sender, fileName, QFileInfo(fileName).completeBaseName(), &error)) throw EInOutError(error);
+  int sheets = 1;
+  if (!ExportToFile(*Sender, fileName, QFileInfo(fileName).completeBaseName(), &error, &sheets)) throw EInOutError(error);
   Logger.InfoFmt(QStringLiteral("导出 %d 行到文件: %s"), Sender->RowCount(), QDir::toNativeSeparators(fileName));
+  // a workbook that went on to more sheets says so: its first sheet alone is not the whole report
+  if (sheets > 1)
+    UI()->ShowInfo(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(fileName)) + ExportSheetsNote(Sender->RowCount(), sheets) + QStringLiteral("。"));
   return 0;
 }

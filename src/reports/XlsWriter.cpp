@@ -350,6 +350,11 @@ QString TXlsWriter::ValidSheetName(const QString& requested) {
   return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
+int TXlsWriter::SheetCount(int rows) {
+  const int rowsPerSheet = MaxSheetRows - 1; // below the title row
+  return rows <= 0 ? 1 : (rows - 1) / rowsPerSheet + 1;
+}
+
 bool TXlsWriter::Write(const IExportSource& source, QIODevice& device, QString* error) const {
   const int columns = source.ColumnCount();
   if (columns > MaxColumns) {

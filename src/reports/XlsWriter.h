@@ -16,6 +16,8 @@ public:
 
   // The name as Excel accepts it: without []:*?/\, at most 31 characters, never empty.
   static QString ValidSheetName(const QString& requested);
+  // How many sheets rows data rows take (each sheet repeats the title row); at least one.
+  static int SheetCount(int rows);
 
 private:
   QString FSheetName;

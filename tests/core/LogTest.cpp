@@ -5,9 +5,16 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // A fresh logger in a temporary folder (the global one belongs to the program).
@@ -145,3 +152,82 @@ TEST_F(LogFixture, ThreadsNeverInterleaveWithinALine) {
     EXPECT_EQ(m.captured(1).toInt(), m.captured(2)[0].unicode() - 'a');
   }
 }
+
+#ifdef Q_OS_UNIX
+// The window and the command line on one data folder: separate processes, each with its own
+// logger, writing Chinese lines into the same day's log at the same moment, with and without
+// pieces split off by the size limit.
+TEST(LogProcesses, TwoProgramsOnOneFolderLoseCutAndMixNoLine) {
+  const int writers = 3, linesEach = 3000;
+  const QString unit = QStringLiteral("薪酬设计职位评估");
+  auto message = [&](int w, int i) { return QStringLiteral("写入者%1 第%2行 ").arg(w).arg(i) + unit.repeated(1 + i % 7); };
+  const qint64 longestLine = 80 + qint64(unit.toUtf8().size()) * 7;
+  struct {
+    const char* Name;
+    qint64 Limit;
+  } cases[] = {{"one file", 0}, {"pieces", 64 * 1024}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    QList<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        ::close(gate[1]);
+        char b;
+        while (::read(gate[0], &b, 1) > 0) {
+        } // all start together once the parent closes the gate
+        TLog log;
+        log.SetLogDir(dir.path());
+        log.MaxFileSize = c.Limit;
+        log.SetClock([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 123)); });
+        for (int i = 0; i < linesEach; ++i) log.Info(message(w, i));
+        ::_exit(0);
+      }
+      children << pid;
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const QStringList files = QDir(dir.path()).entryList({"*.log"}, QDir::Files, QDir::Name);
+    if (c.Limit > 0) EXPECT_GT(files.size(), 3) << "the limit splits the day's log into pieces";
+    else EXPECT_EQ(files, QStringList{"tavro-2026-03-05.log"});
+    const QRegularExpression re(R"(^2026-03-05 14:07:09\.123 \[INFO \] \[T\d+\] 写入者(\d) 第(\d+)行 (\S*)$)");
+    QSet<QString> seen;
+    int count = 0;
+    for (const QString& f : files) {
+      const QByteArray bytes = ReadAll(dir.filePath(f));
+      // a piece ends a little above the limit: a writer reads the size the others made only every
+      // 16th line, and may have a line on its way when another one moves the file aside; writers
+      // that counted only their own lines would let it grow to writers times the limit
+      if (c.Limit > 0) EXPECT_LE(bytes.size(), c.Limit + writers * 17 * longestLine) << f.toStdString() << ": the writers agree on when to split";
+      ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << f.toStdString();
+      EXPECT_EQ(bytes.count("\xEF\xBB\xBF"), 1) << f.toStdString();
+      EXPECT_TRUE(bytes.endsWith("\r\n")) << f.toStdString();
+      QStringDecoder utf8(QStringDecoder::Utf8);
+      const QString text = utf8.decode(bytes.mid(3));
+      ASSERT_FALSE(utf8.hasError()) << f.toStdString() << " is not valid UTF-8";
+      for (const QString& line : text.split("\r\n", Qt::SkipEmptyParts)) {
+        const auto m = re.match(line);
+        ASSERT_TRUE(m.hasMatch()) << f.toStdString() << ": " << line.toStdString();
+        const int w = m.captured(1).toInt(), i = m.captured(2).toInt();
+        EXPECT_EQ(line.mid(line.indexOf("] 写入者") + 2), message(w, i)) << "cut or mixed: " << line.toStdString();
+        const QString key = m.captured(1) + '/' + m.captured(2);
+        EXPECT_FALSE(seen.contains(key)) << "written twice: " << key.toStdString();
+        seen.insert(key);
+        ++count;
+      }
+    }
+    EXPECT_EQ(count, writers * linesEach) << "lines lost";
+  }
+}
+#endif

@@ -2,6 +2,7 @@
 #include "EvalFixture.h"
 #include "XlsReader.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -150,6 +151,93 @@ TEST_F(Cli, ImportingAgainUpdatesPositionsByDepartmentAndCode) {
   EXPECT_EQ(r.out, QStringLiteral("岗位导入完成：新增岗位 1 个，更新岗位 1 个，新建部门 0 个\n"));
   EXPECT_EQ(f.Value("SELECT pos_name || ':' || impact || ':' || sal_grade FROM tavro_positions WHERE pos_code='P1'").toString(), QStringLiteral("总会计师:3.0:45"));
   EXPECT_EQ(f.Value("SELECT count(*) FROM tavro_positions").toInt(), 5);
+}
+
+// What a written file is, from its first bytes.
+QString KindOf(const QString& file) {
+  const QByteArray bytes = ReadAll(file);
+  if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return "xls";
+  if (bytes.startsWith("<!DOCTYPE html>")) return "htm";
+  if (bytes.startsWith("{\\rtf")) return "rtf";
+  const QByteArray firstLine = bytes.left(bytes.indexOf('\n'));
+  if (bytes.startsWith("\xEF\xBB\xBF") && firstLine.contains('\t')) return "txt";
+  if (bytes.startsWith("\xEF\xBB\xBF") && firstLine.contains(',')) return "csv";
+  return "?";
+}
+
+// Every export command writes the file it names, in the format its extension names, and names
+// only a file it wrote; a matrix too wide for a workbook is refused as .xls and nothing is written.
+TEST_F(Cli, ExportsWriteTheNamedFileInTheNamedFormatOrNothing) {
+  const qint64 dept = f.AddDept(project, "D000", QStringLiteral("部门0"));
+  f.Exec(QStringLiteral("INSERT INTO tavro_depts (project_id, dept_code, dept_name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 299) SELECT ") +
+         id + QStringLiteral(", printf('D%03d', i), '部门' || i FROM n"));
+  const qint64 position = f.AddPosition(dept, QStringLiteral("会计"), {}, QVariant(), 50);
+  f.Exec(QStringLiteral("INSERT INTO tavro_salary (project_id, staff_code, staff_name, staff_class, dept_id, position_id, compute_salary) "
+                        "VALUES (%1, '000123', '张三', '正式', %2, %3, 3000)")
+             .arg(project)
+             .arg(dept)
+             .arg(position));
+  struct {
+    const char* Command;
+    const char* File;
+    const char* Kind; // nullptr: refused
+  } cases[] = {
+      {"export-matrix", "w.xls", nullptr},    {"export-matrix", "w.csv", "csv"},     {"export-matrix", "w.HTM", "htm"},
+      {"export-positions", "p.xls", "xls"},   {"export-positions", "p.rtf", "rtf"},  {"export-positions", "p.csv", "csv"},
+      {"export-report", "r.xls", "xls"},      {"export-report", "r.txt", "txt"},     {"export-report", "r.htm", "htm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Command) + " " + c.File);
+    QTemporaryDir out;
+    const QString file = out.filePath(c.File);
+    const TRun r = Run({c.Command, "--project", id, file});
+    const QStringList written = QDir(out.path()).entryList(QDir::Files);
+    if (!c.Kind) {
+      EXPECT_NE(r.code, 0);
+      EXPECT_TRUE(r.err.contains(QStringLiteral("xls 格式最多容纳 256 列，本表有 301 列"))) << r.err.toStdString();
+      EXPECT_FALSE(r.out.contains(QStringLiteral("已导出"))) << r.out.toStdString();
+      EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+      continue;
+    }
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(written, QStringList{c.File});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("到 ") + QDir::toNativeSeparators(file))) << r.out.toStdString();
+    EXPECT_EQ(KindOf(file), c.Kind);
+  }
+}
+
+// A sheet of a workbook holds 65,536 rows, the titles among them: the commands say when an export
+// went on to a second sheet.
+TEST_F(Cli, ExportsLongerThanOneSheetSaySo) {
+  const qint64 dept = f.AddDept(project, "01", QStringLiteral("财务部"));
+  const int rows = 65536;
+  f.Exec(QStringLiteral("INSERT INTO tavro_positions (pos_code, pos_name, dept_id, sal_grade) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                        "SELECT i + 1 FROM n WHERE i < %1) SELECT 'P' || i, '岗位' || i, %2, 50 FROM n")
+             .arg(rows)
+             .arg(dept));
+  f.Exec(QStringLiteral("INSERT INTO tavro_salary (project_id, staff_code, staff_name, dept_id, position_id, compute_salary) SELECT ") + id +
+         QStringLiteral(", printf('%06d', id), '员工', ") + QString::number(dept) + QStringLiteral(", id, 3000 FROM tavro_positions"));
+  const QString note = QStringLiteral("，共 %1 行，超过单个工作表的行数，已续写到第 2 个工作表\n").arg(rows);
+  struct {
+    const char* Command;
+    const char* File;
+    const char* Said;
+    bool Note;
+  } cases[] = {{"export-positions", "p.xls", "已导出 65536 个岗位到 ", true},
+               {"export-report", "r.xls", "已导出 65536 条到 ", true},
+               {"export-report", "r.csv", "已导出 65536 条到 ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const QString file = dir.filePath(c.File);
+    const TRun r = Run({c.Command, "--project", id, file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8(c.Said) + QDir::toNativeSeparators(file) + (c.Note ? note : QStringLiteral("\n")));
+  }
+  TXlsReader book;
+  QString error;
+  ASSERT_TRUE(book.Read(dir.filePath("r.xls"), &error)) << error.toStdString();
+  EXPECT_EQ(book.SheetCount(), 2);
 }
 
 } // namespace

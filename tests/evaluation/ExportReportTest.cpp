@@ -6,6 +6,7 @@
 #include "reports/DataSetExportSource.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -115,6 +116,61 @@ TEST_F(ExportReport, AFailedWriteReachesTheCallerAndStillClearsTheSelection) {
   f.Ui.SaveFilterIndex = 1;
   EXPECT_THROW(f.DM->ExportReport(&grid), std::exception);
   EXPECT_EQ(grid.SelectedRowCount(), 0);
+}
+
+// A report of n staff rows, made up as it is read.
+class TLongReport : public IExportGrid {
+public:
+  explicit TLongReport(int rows) : FRows(rows) {}
+  int ColumnCount() const override { return 2; }
+  QString ColumnTitle(int col) const override { return col == 0 ? QStringLiteral("员工编号") : QStringLiteral("套档薪资"); }
+  int RowCount() const override { return FRows; }
+  QString CellText(int row, int col) const override { return col == 0 ? QStringLiteral("%1").arg(row, 6, 10, QChar('0')) : QString::number(3000 + row % 7); }
+  bool ColumnIsNumeric(int col) const override { return col == 1; }
+  void SetFocus() override {}
+  void SelectAllRows() override {}
+  void ClearSelectedRows() override {}
+
+private:
+  int FRows;
+};
+
+// A sheet of a legacy workbook holds 65,536 rows, the titles among them: a longer report goes on
+// on further sheets, and the export says so, or the first sheet passes for the whole report.
+TEST(ExportReportSheets, AReportLongerThanOneSheetSaysWhereItWentOn) {
+  TEvalFixture f;
+  QTemporaryDir dir;
+  struct {
+    int Rows;
+    int Filter;
+    const char* Name;
+    int Sheets; // 0: no workbook
+  } cases[] = {{65535, 2, "fits.xls", 1}, {65536, 2, "over.xls", 2}, {70000, 1, "text.csv", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLongReport report(c.Rows);
+    f.Ui.Shown.clear();
+    f.Ui.FileNames = {dir.filePath(c.Name)};
+    f.Ui.SaveFilterIndex = c.Filter;
+    f.DM->ExportReport(&report);
+    ASSERT_TRUE(QFile::exists(dir.filePath(c.Name)));
+    if (c.Sheets > 1) {
+      ASSERT_EQ(f.Ui.Shown.size(), 1);
+      EXPECT_EQ(f.Ui.Shown[0].Text, QStringLiteral("已导出到 %1，共 %2 行，超过单个工作表的行数，已续写到第 2 个工作表。")
+                                        .arg(QDir::toNativeSeparators(dir.filePath(c.Name)))
+                                        .arg(c.Rows));
+      EXPECT_EQ(f.Ui.Shown[0].Caption, QStringLiteral("提示"));
+    } else {
+      EXPECT_TRUE(f.Ui.Shown.isEmpty()) << f.Ui.LastText().toStdString();
+    }
+    if (c.Sheets > 0) {
+      TXlsReader book;
+      QString error;
+      ASSERT_TRUE(book.Read(dir.filePath(c.Name), &error)) << error.toStdString();
+      EXPECT_EQ(book.SheetCount(), c.Sheets);
+      EXPECT_EQ(book.Cell(c.Sheets - 1, book.Rows(c.Sheets - 1).size() - 1, 0), QStringLiteral("%1").arg(c.Rows - 1, 6, 10, QChar('0')));
+    }
+  }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/MemoryControls.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -82,28 +83,48 @@ TEST_F(Matrix, WithoutGradesOnlyTheHeadersAndWithoutDepartmentsOneEmptyColumn) {
   EXPECT_EQ(grid.Cell(1, 0), QString());
 }
 
-TEST_F(Matrix, ExportWritesAWorkbookWhateverTheChosenTypeAndLeavesTheGridAsShown) {
+TEST_F(Matrix, ExportProposesAWorkbookAndWritesWhatTheFileNameSays) {
   EXPECT_EQ(TDMSys::PLMatrixFileName(QStringLiteral("某公司"), QDate(2024, 3, 15)), QStringLiteral("某公司职位职级矩阵240315.XLS"));
   TMemoryStringGrid grid;
   f.DM->LoadPLMatrix(&grid);
-  QTemporaryDir dir;
-  const QString file = dir.filePath("matrix.csv"); // the CSV type chosen, the name says csv: still a workbook
-  f.Ui.FileNames = {file};
-  f.Ui.SaveFilterIndex = 1;
-  EXPECT_TRUE(f.DM->ExportPL(&grid));
-  EXPECT_EQ(f.Ui.LastProposedName, TDMSys::PLMatrixFileName(QStringLiteral("某公司"), QDate::currentDate()));
-  EXPECT_EQ(f.Ui.LastFilter, TDMSys::SaveDialogFilter);
-  EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("A岗/\r\nB岗"));
-
-  TXlsReader book;
-  QString error;
-  ASSERT_TRUE(book.Read(file, &error)) << error.toStdString();
-  ASSERT_EQ(book.SheetCount(), 1);
-  EXPECT_EQ(book.SheetName(0), QStringLiteral("职位职级矩阵"));
-  ASSERT_EQ(book.Rows(0).size(), 5);
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(book.Cell(0, r, c), QString(grid.Cell(c, r)).remove("\r\n")) << r << "," << c;
-  EXPECT_EQ(book.Cell(0, 1, 1), QStringLiteral("A岗/B岗"));
+  struct {
+    const char* Typed;
+    int Filter; // the type the user leaves the dialog on
+    const char* Written;
+    bool Workbook;
+  } cases[] = {
+      {"m1.xls", 2, "m1.xls", true},      {"m2", 2, "m2.xls", true},         {"m3.csv", 2, "m3.csv.xls", true},
+      {"m4.csv", 1, "m4.csv", false},     {"m5.XLS", 1, "m5.XLS.csv", false}, {"m6", 3, "m6.htm", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    QTemporaryDir dir;
+    f.DM->SaveFilterIndex = 1; // the last grid export left the shared dialog on CSV
+    f.Ui.FileNames = {dir.filePath(c.Typed)};
+    f.Ui.SaveFilterIndex = c.Filter;
+    EXPECT_TRUE(f.DM->ExportPL(&grid));
+    EXPECT_EQ(f.Ui.LastOfferedFilterIndex, 2) << "the dialog opens on the workbook type";
+    EXPECT_EQ(f.Ui.LastProposedName, TDMSys::PLMatrixFileName(QStringLiteral("某公司"), QDate::currentDate()));
+    EXPECT_EQ(f.Ui.LastFilter, TDMSys::SaveDialogFilter);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.Written}) << "one file, named as written";
+    const QString file = dir.filePath(c.Written);
+    TXlsReader book;
+    QString error;
+    EXPECT_EQ(book.Read(file, &error), c.Workbook) << error.toStdString();
+    if (c.Workbook) {
+      ASSERT_EQ(book.SheetCount(), 1);
+      EXPECT_EQ(book.SheetName(0), QStringLiteral("职位职级矩阵"));
+      ASSERT_EQ(book.Rows(0).size(), 5);
+      for (int r = 0; r < 5; ++r)
+        for (int col = 0; col < 5; ++col) EXPECT_EQ(book.Cell(0, r, col), QString(grid.Cell(col, r)).remove("\r\n")) << r << "," << col;
+      EXPECT_EQ(book.Cell(0, 1, 1), QStringLiteral("A岗/B岗"));
+    } else {
+      const QString text = QString::fromUtf8(ReadAll(file));
+      EXPECT_TRUE(text.contains(QStringLiteral("A岗/B岗"))) << text.toStdString();
+    }
+    EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("A岗/\r\nB岗")) << "the window keeps one name a line";
+  }
+  EXPECT_TRUE(f.Ui.Shown.isEmpty()) << "one sheet needs no word";
 
   // cancelling writes nothing
   f.Ui.FileNames.clear();
@@ -123,7 +144,7 @@ TEST_F(Matrix, ANameWithASlashKeepsItsOwnLineBreaksAfterTheExport) {
 
 namespace {
 
-TEST(WideMatrix, MoreDepartmentsThanAWorkbookHoldsGoOutInTheChosenType) {
+TEST(WideMatrix, MoreDepartmentsThanAWorkbookHoldsAreRefusedAsXlsAndWrittenInOtherTypes) {
   TEvalFixture f;
   const qint64 project = f.AddProject(QStringLiteral("大公司"), true, 3);
   for (int d = 0; d < 300; ++d) {
@@ -136,18 +157,27 @@ TEST(WideMatrix, MoreDepartmentsThanAWorkbookHoldsGoOutInTheChosenType) {
   ASSERT_EQ(grid.ColCount(), 301);
   QTemporaryDir dir;
 
+  // as a workbook it cannot be written: the writer's reason reaches the caller, and no file is
+  // left under any name
+  for (const char* typed : {"matrix.xls", "matrix"}) {
+    f.Ui.FileNames = {dir.filePath(typed)};
+    f.Ui.SaveFilterIndex = 2;
+    try {
+      f.DM->ExportPL(&grid);
+      ADD_FAILURE() << typed << ": written although too wide";
+    } catch (const EInOutError& e) {
+      EXPECT_TRUE(QString(e.what()).contains(QStringLiteral("xls 格式最多容纳 256 列，本表有 301 列"))) << e.what();
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << typed;
+  }
+
   f.Ui.FileNames = {dir.filePath("matrix")};
   f.Ui.SaveFilterIndex = 1;
   EXPECT_TRUE(f.DM->ExportPL(&grid));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"matrix.csv"});
   const QString csv = QString::fromUtf8(ReadAll(dir.filePath("matrix.csv")));
   EXPECT_TRUE(csv.contains(QStringLiteral("部门299"))) << csv.left(200).toStdString();
   EXPECT_TRUE(csv.contains(QStringLiteral("50,岗位0,"))) << csv.toStdString();
-
-  // as a workbook it cannot be written: the writer's reason reaches the caller, and no file is left
-  f.Ui.FileNames = {dir.filePath("matrix.xls")};
-  f.Ui.SaveFilterIndex = 2;
-  EXPECT_THROW(f.DM->ExportPL(&grid), EInOutError);
-  EXPECT_FALSE(QFile::exists(dir.filePath("matrix.xls")));
 }
 
 } // namespace

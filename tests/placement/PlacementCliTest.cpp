@@ -111,7 +111,7 @@ TEST_F(PlacementCli, ImportMatchPlaceAndExportTheReport) {
   EXPECT_TRUE(csv.contains("A001,张 三,正式,财务部,会计,50,1,3180,3630"));
   EXPECT_TRUE(csv.contains("A003,王五,正式,财务部,出纳,48,,3000,")) << "matched but not placed";
   EXPECT_FALSE(csv.contains("赵六")) << "unmatched rows are not in the report";
-  EXPECT_TRUE(QString::fromUtf8(ReadAll(Files.filePath("report.htm"))).contains("<td>王五</td>"));
+  EXPECT_TRUE(QString::fromUtf8(ReadAll(Files.filePath("report.htm"))).contains("<td class=\"txt\">王五</td>"));
   EXPECT_TRUE(QString::fromUtf8(ReadAll(Files.filePath("report.txt"))).contains("李四"));
   EXPECT_TRUE(ReadAll(Files.filePath("report.rtf")).startsWith("{\\rtf"));
 

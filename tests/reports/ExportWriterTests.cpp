@@ -75,4 +75,30 @@ TEST_F(ExportToFileTest, AFailedExportKeepsTheOldFile) {
   EXPECT_TRUE(ReadAll(path).startsWith("\xD0\xCF\x11\xE0"));
 }
 
+// The count of sheets is what the success messages report: it must match the workbook written.
+TEST_F(ExportToFileTest, SheetsWrittenAreReportedForTheMessage) {
+  const struct {
+    int rows;
+    const char* name;
+    int sheets;
+  } cases[] = {{0, "empty.xls", 1}, {65535, "full.xls", 1}, {65536, "over.xls", 2}, {65536, "over.csv", 1}};
+  for (const auto& c : cases) {
+    TExportTable table({"员工编号"});
+    table.Reserve(c.rows);
+    for (int i = 0; i < c.rows; ++i) table.AddRow({QString::number(i)});
+    QString error;
+    int sheets = -1;
+    ASSERT_TRUE(ExportToFile(table, FDir.filePath(c.name), "表", &error, &sheets)) << error.toStdString();
+    EXPECT_EQ(sheets, c.sheets) << c.name;
+    if (c.sheets > 1) {
+      // the second sheet's name stands in the workbook's directory of sheets
+      const QByteArray bytes = ReadAll(FDir.filePath(c.name));
+      EXPECT_TRUE(bytes.contains(QByteArray::fromHex("6888") + QByteArray("_\0" "2\0", 4))) << c.name;
+    }
+  }
+  EXPECT_EQ(ExportSheetsNote(100, 1), QString());
+  EXPECT_EQ(ExportSheetsNote(70000, 2), QStringLiteral("，共 70000 行，超过单个工作表的行数，已续写到第 2 个工作表"));
+  EXPECT_EQ(ExportSheetsNote(140000, 3), QStringLiteral("，共 140000 行，超过单个工作表的行数，已续写到第 2 至第 3 个工作表"));
+}
+
 } // namespace

@@ -66,6 +66,17 @@ TEST(TextExport, HtmlAndRtfMatchTheirGoldenFiles) {
   EXPECT_EQ(rtf.toStdString(), ReadAll(SourcePath("tests/data/export_golden.rtf")).toStdString());
 }
 
+// A spreadsheet program opening the page would read a code such as 000123 as the number 123
+// unless its cell says it holds text; numeric columns stay numbers.
+TEST(TextExport, HtmlMarksTextCellsAsText) {
+  TExportTable table({"员工编号", "套档薪资"});
+  table.SetColumnNumeric(1, true);
+  table.AddRow({"000123", "3630"});
+  const QString html = QString::fromUtf8(Written([&table](QIODevice& d) { return THtmlWriter("报表").Write(table, d); }));
+  EXPECT_TRUE(html.contains(".txt { mso-number-format: \"\\@\"; }")) << html.toStdString();
+  EXPECT_TRUE(html.contains("<tr><td class=\"txt\">000123</td><td class=\"num\">3630</td></tr>")) << html.toStdString();
+}
+
 // A device that takes a few bytes and then fails, like a disk that fills up.
 class TFailingDevice : public QIODevice {
 public:

@@ -35,6 +35,7 @@ QString TScriptedUiServices::OpenFileName(const QString&, const QString& filter)
 QString TScriptedUiServices::SaveFileName(const QString&, const QString& filter, const QString& proposedName, int* filterIndex) {
   LastFilter = filter;
   LastProposedName = proposedName;
+  LastOfferedFilterIndex = filterIndex ? *filterIndex : 0;
   if (filterIndex) *filterIndex = SaveFilterIndex;
   return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
 }

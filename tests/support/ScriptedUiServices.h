@@ -28,7 +28,8 @@ public:
   QList<TMsgResult> Answers;
   TMsgResult DefaultAnswer = TMsgResult::Yes;
   QStringList FileNames;
-  int SaveFilterIndex = 1;
+  int SaveFilterIndex = 1;         // the type the user leaves the save dialog on
+  int LastOfferedFilterIndex = 0;  // the type the save dialog was opened on
   QString LastProposedName;
   QString LastFilter;
   int ProgressWindows = 0;    // how many were opened

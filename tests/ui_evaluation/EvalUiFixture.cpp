@@ -1,5 +1,6 @@
 #include "EvalUiFixture.h"
 
+#include "shell/QtUiServices.h"
 #include "widgets/DBGrid.h"
 
 #include <QComboBox>
@@ -15,6 +16,14 @@ TMsgResult TEvalScriptedUi::MessageBox(const QString& text, const QString& capti
   const TMsgResult result = TScriptedUiServices::MessageBox(text, caption, icon, buttons);
   if (WhileShown) WhileShown();
   return result;
+}
+
+QString TEvalScriptedUi::SaveFileName(const QString& title, const QString& filter, const QString& proposedName, int* filterIndex) {
+  if (!RealSaveDialog) return TScriptedUiServices::SaveFileName(title, filter, proposedName, filterIndex);
+  LastFilter = filter;
+  LastProposedName = proposedName;
+  LastOfferedFilterIndex = filterIndex ? *filterIndex : 0;
+  return TQtUiServices().SaveFileName(title, filter, proposedName, filterIndex);
 }
 
 void EvalUiFixture::SetUp() {

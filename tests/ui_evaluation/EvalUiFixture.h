@@ -29,10 +29,13 @@ class TDBGrid;
 // All ratings 1 at size 2 score 30 + 11 + 21 + 34 = 96 (grade 50); all 2 score 192 (grade 52).
 // The scripted user, with a hook that runs while a message is up (a real message box takes the
 // focus from whatever had it).
+// RealSaveDialog puts the program's own Qt save dialog up instead of answering from the list.
 class TEvalScriptedUi : public TScriptedUiServices {
 public:
   TMsgResult MessageBox(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) override;
+  QString SaveFileName(const QString& title, const QString& filter, const QString& proposedName, int* filterIndex) override;
   std::function<void()> WhileShown;
+  bool RealSaveDialog = false;
 };
 
 class EvalUiFixture : public ::testing::Test {

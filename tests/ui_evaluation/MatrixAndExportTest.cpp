@@ -9,7 +9,10 @@
 #include "widgets/StringGrid.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -38,7 +41,7 @@ TEST_F(MatrixAndExport, MatrixShowsNamesByGradeAndDepartmentAndExportsAWorkbook)
   w.show();
   const QString file = out.filePath(QStringLiteral("矩阵.xls"));
   ui.FileNames = {file};
-  ui.SaveFilterIndex = 1; // the workbook is written whatever type the dialog was set to
+  ui.SaveFilterIndex = 2;
   QList<QStringList> cells;
   bool maximised = false, centred = false, taller = false, wideEnough = false;
   QString title, shownAfterExport, delegateText;
@@ -89,6 +92,67 @@ TEST_F(MatrixAndExport, MatrixShowsNamesByGradeAndDepartmentAndExportsAWorkbook)
   EXPECT_EQ(book[0], QStringList({"职位", "财务部", "人事部", "空部门"}));
   EXPECT_EQ(book[1], QStringList({"12", "会计/出纳", "", ""}));
   EXPECT_EQ(book[4], QStringList({"9", "", "专员", ""}));
+}
+
+// The program's own Qt save dialog: it opens on the workbook type with the proposed .xls name,
+// and whatever type and name the user leaves it with, the file written is what its name says.
+TEST_F(MatrixAndExport, TheSaveDialogProposesAWorkbookAndTheFileIsWhatItsNameSays) {
+  OpenProject(project);
+  dm.SaveFilterIndex = 1; // a grid export left the shared dialog on CSV
+  ui.RealSaveDialog = true;
+  const QString proposed = "某公司职位职级矩阵" + QDate::currentDate().toString("yyMMdd");
+  struct {
+    const char* Name;
+    int ChooseType;     // 0: leave the type the dialog opened on; else the type's position, from 1
+    const char* Typed;  // nullptr: accept the name the dialog shows
+    QString Written;
+    bool Workbook;
+  } cases[] = {
+      {"proposal accepted", 0, nullptr, proposed + ".xls", true},
+      {"CSV type chosen", 1, nullptr, proposed + ".csv", false},
+      {"csv name typed under the workbook type", 0, "矩阵.csv", "矩阵.csv.xls", true},
+      {"name without extension", 0, "矩阵", "矩阵.xls", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir folder;
+    TfrmPosEval w;
+    w.show();
+    QString openedType, openedName, typeChosen;
+    std::shared_ptr<bool> dialog;
+    auto matrix = WhenModal<TfrmPLMatrix>([&](TfrmPLMatrix* m) {
+      dialog = WhenModal<QFileDialog>([&](QFileDialog* d) {
+        openedType = d->selectedNameFilter();
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        openedName = edit ? edit->text() : QString();
+        if (c.ChooseType > 0) d->selectNameFilter(d->nameFilters().value(c.ChooseType - 1));
+        typeChosen = d->selectedNameFilter();
+        const QString name = c.Typed ? QString::fromUtf8(c.Typed) : (edit ? edit->text() : QString());
+        if (edit) edit->setText(folder.filePath(name));
+        QMetaObject::invokeMethod(d, "accept"); // the dialog's own accept, as its save button runs it
+      });
+      m->btnExport->click();
+      m->btnExit->click();
+    });
+    w.btnMatrix->click();
+    ASSERT_TRUE(*matrix);
+    ASSERT_TRUE(dialog && *dialog);
+    EXPECT_TRUE(openedType.startsWith(QStringLiteral("Microsoft Office Excel 工作簿"))) << openedType.toStdString();
+    EXPECT_EQ(openedName, proposed + ".xls");
+    if (c.ChooseType == 1) EXPECT_TRUE(typeChosen.startsWith(QStringLiteral("CSV"))) << typeChosen.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{c.Written});
+    const QByteArray bytes = ReadAll(folder.filePath(c.Written));
+    EXPECT_EQ(bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), c.Workbook) << "a workbook exactly when the name says .xls";
+    if (c.Workbook) {
+      QString sheet;
+      QList<QStringList> book;
+      ASSERT_TRUE(ReadXls(folder.filePath(c.Written), &sheet, &book));
+      ASSERT_EQ(book.size(), 5);
+      EXPECT_EQ(book[1], QStringList({"12", "会计/出纳", "", ""}));
+    } else {
+      EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" + QStringLiteral("职位,财务部,人事部,空部门\r\n12,会计/出纳,,\r\n").toUtf8())) << bytes.toStdString();
+    }
+  }
 }
 
 TEST_F(MatrixAndExport, TheRowBeingTypedIsSavedBeforeTheMatrixIsBuilt) {
