@@ -339,7 +339,7 @@ TEST_F(Hostile, TheCommandLineStoresOrRefusesTheSameValues) {
   EXPECT_EQ(r.Code, 0) << r.Err;
   r = RunCli(Dir.Base(), {"set-org", "--project", "1", "--class", "1; DROP TABLE tavro_projects"});
   EXPECT_EQ(r.Code, 2);
-  EXPECT_TRUE(r.Err.contains("机构类别无效")) << r.Err;
+  EXPECT_TRUE(r.Err.startsWith("--class 的值「1; DROP TABLE tavro_projects」不是有效的整数\n")) << r.Err;
   const QString stdFile = Files.filePath("std.csv");
   WriteAll(stdFile, QStringLiteral("职级,1,2,3,4,5\r\n40,1,2,inf,4,5\r\n").toUtf8());
   r = RunCli(Dir.Base(), {"import-std", stdFile, "--project", "1"});
