@@ -119,7 +119,7 @@ TEST_F(MatrixAndExport, TheSaveDialogProposesAWorkbookAndTheFileIsWhatItsNameSay
     TfrmPosEval w;
     w.show();
     QString openedType, openedName, typeChosen;
-    std::shared_ptr<bool> dialog;
+    std::unique_ptr<TModalWatch> dialog;
     auto matrix = WhenModal<TfrmPLMatrix>([&](TfrmPLMatrix* m) {
       dialog = WhenModal<QFileDialog>([&](QFileDialog* d) {
         openedType = d->selectedNameFilter();
