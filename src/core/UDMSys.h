@@ -340,7 +340,8 @@ public:
 
   // ---- reports and export (src/reports/ReportOps.cpp) ----
   // @@reports
-  // Exports the grid to the file and type chosen in the save dialog; always 0.
+  // Exports the grid to the file and type chosen in the save dialog (a failed write raises);
+  // always 0, the result the callers of the grid export expect.
   quint8 ExportReport(IExportGrid* Sender);
   // The chosen name with the chosen type's extension appended unless it already ends in it;
   // "" for a filter index outside 1-5.

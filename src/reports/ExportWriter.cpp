@@ -1,8 +1,8 @@
 #include "reports/ExportWriter.h"
 
+#include "core/IExportSource.h"
 #include "reports/CsvWriter.h"
 #include "reports/HtmlWriter.h"
-#include "reports/IExportSource.h"
 #include "reports/RtfWriter.h"
 #include "reports/TextWriter.h"
 #include "reports/XlsWriter.h"

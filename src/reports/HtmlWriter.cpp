@@ -1,7 +1,7 @@
 #include "reports/HtmlWriter.h"
 
+#include "core/IExportSource.h"
 #include "reports/BufferedOutput.h"
-#include "reports/IExportSource.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The export of a data grid to a file, shared by the evaluation and the report windows.
 #include "core/Exceptions.h"
+#include "core/IExportGrid.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "platform/IUiServices.h"
 #include "reports/ExportWriter.h"
-#include "reports/IExportGrid.h"
 
 #include <QDateTime>
 #include <QDir>

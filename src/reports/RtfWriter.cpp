@@ -1,8 +1,8 @@
 #include "reports/RtfWriter.h"
 
+#include "core/IExportSource.h"
 #include "reports/BufferedOutput.h"
 #include "reports/ExportText.h"
-#include "reports/IExportSource.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "reports/TextWriter.h"
 
+#include "core/IExportSource.h"
 #include "reports/BufferedOutput.h"
-#include "reports/IExportSource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "reports/XlsWriter.h"
 
+#include "core/IExportSource.h"
 #include "reports/ExportText.h"
-#include "reports/IExportSource.h"
 #include "reports/OleCompoundFile.h"
 
 #include <QHash>

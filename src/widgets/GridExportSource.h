@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/IExportSource.h"
+#include "core/IExportSource.h"
 
 #include <QList>
 

@@ -51,8 +51,9 @@ TEST_F(ExportReport, PositionsGridGoesToAWorkbookWithItsColumnsAndShownTexts) {
   ASSERT_EQ(grid.ColumnCount(), 17);
   f.Ui.FileNames = {dir.filePath("positions.csv")};
   f.Ui.SaveFilterIndex = 2;
-  EXPECT_EQ(f.DM->ExportReport(&grid), 0);
+  f.DM->ExportReport(&grid);
   EXPECT_TRUE(grid.Focused());
+  EXPECT_TRUE(f.Ui.Shown.isEmpty()) << "a one-sheet export needs no message";
   EXPECT_EQ(grid.SelectedRowCount(), 0);
   EXPECT_TRUE(f.Ui.LastProposedName.startsWith(QStringLiteral("员工薪酬套档-")));
   EXPECT_EQ(f.Ui.LastProposedName.size(), QStringLiteral("员工薪酬套档-").size() + 12);
@@ -98,14 +99,16 @@ TEST_F(ExportReport, CancelOrAnUnknownTypeWritesNothingAndClearsTheSelection) {
   TDataSetExportSource grid(&f.DM->FDQryPostion);
   f.DM->FillPosEvalExport(&grid);
   f.Ui.FileNames.clear();
-  EXPECT_EQ(f.DM->ExportReport(&grid), 0);
+  f.DM->ExportReport(&grid);
   EXPECT_EQ(grid.SelectedRowCount(), 0);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "cancelled";
 
   f.Ui.FileNames = {dir.filePath("x")};
   f.Ui.SaveFilterIndex = 6;
-  EXPECT_EQ(f.DM->ExportReport(&grid), 0);
+  f.DM->ExportReport(&grid);
   EXPECT_EQ(grid.SelectedRowCount(), 0);
-  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "unknown type";
+  EXPECT_TRUE(f.Ui.Shown.isEmpty());
 }
 
 TEST_F(ExportReport, AFailedWriteReachesTheCallerAndStillClearsTheSelection) {

@@ -1,7 +1,7 @@
 // The report window: its grid, the print to a PDF file, the preview, the printer check, the export.
 #include "PlacementUiFixture.h"
 
-#include "reports/IExportSource.h"
+#include "core/IExportSource.h"
 #include "reports/ui/ReportPrinter.h"
 #include "reports/ui/USalReport.h"
 #include "widgets/DBGrid.h"

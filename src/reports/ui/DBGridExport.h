@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/IExportGrid.h"
+#include "core/IExportGrid.h"
 
 #include <QList>
 

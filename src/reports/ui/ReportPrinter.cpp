@@ -1,6 +1,6 @@
 #include "reports/ui/ReportPrinter.h"
 
-#include "reports/IExportSource.h"
+#include "core/IExportSource.h"
 
 #include <QFontMetricsF>
 #include <QHash>

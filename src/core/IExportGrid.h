@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/IExportSource.h"
+#include "core/IExportSource.h"
 
 // What the grid export needs of a data grid beyond its columns and texts: the input focus and
 // the selected-rows list, which the export fills with every row while it runs and leaves empty.
