@@ -16,18 +16,14 @@
 inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
 
 namespace {
-struct TRun {
-  int Code;
-  QString Out, Err;
+// A run with its first error line; every message, on either stream, must end with a line end.
+struct TRun : TCliRun {
   QString FirstErrLine() const { return Err.section('\n', 0, 0); }
 };
 
 TRun RunCli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TAVRO_CLI_PATH), args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  const TRun r{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  // every message, on either stream, ends with a line end
+  const TRun r{::RunCli(QString(), args)};
+  EXPECT_NE(r.Code, -2) << args.join(' ') << ": did not end";
   if (!r.Out.isEmpty()) EXPECT_TRUE(r.Out.endsWith('\n')) << args.join(' ') << ": " << r.Out;
   if (!r.Err.isEmpty()) EXPECT_TRUE(r.Err.endsWith('\n')) << args.join(' ') << ": " << r.Err;
   return r;

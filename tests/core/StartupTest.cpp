@@ -28,18 +28,8 @@ struct TCountingUpdater : IUpdateChecker {
   QString LastError() const override { return QString(); }
 };
 
-struct TRun {
-  int Code;
-  QString Out;
-  QString Err;
-};
-
-TRun Cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TAVRO_CLI_PATH), args);
-  p.waitForFinished(60000);
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using TRun = TCliRun;
+TRun Cli(const QStringList& args) { return RunCli(QString(), args); }
 } // namespace
 
 TEST(Startup, FirstRunCreatesFoldersConfigurationLogAndDatabase) {

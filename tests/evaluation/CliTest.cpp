@@ -9,10 +9,7 @@
 
 namespace {
 
-struct TRun {
-  int code;
-  QString out, err;
-};
+using TRun = TCliRun;
 
 class Cli : public ::testing::Test {
 protected:
@@ -20,12 +17,8 @@ protected:
     project = f.AddProject(QStringLiteral("命令行"), true, 0);
     id = QString::number(project);
   }
-  TRun Run(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TAVRO_CLI_PATH), QStringList{"--data-dir", f.Dir.Base()} + args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  TRun Run(const QStringList& args) { return RunCli(f.Dir.Base(), args); }
+
   QString WriteCsv(const QString& name, const QString& text) {
     const QString file = dir.filePath(name);
     WriteAll(file, text.toUtf8());
@@ -38,8 +31,8 @@ protected:
                                                            "03,研发部,P3,\"架构师,高级\",3,3,3,3,3,3,3,3,3,,\n"
                                                            "03,研发部,P4,超出,2,3,9,1,1,2,1,1,1,,\n"));
     const TRun r = Run({"import-positions", "--project", id, csv});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("岗位导入完成：新增岗位 4 个，更新岗位 0 个，新建部门 3 个\n"));
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("岗位导入完成：新增岗位 4 个，更新岗位 0 个，新建部门 3 个\n"));
   }
   TEvalFixture f;
   QTemporaryDir dir;
@@ -50,29 +43,29 @@ protected:
 TEST_F(Cli, ImportSetOrgScoreAndExport) {
   ImportSample();
   TRun r = Run({"score", "--project", id});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.out, QStringLiteral("请完善组织规模信息！\n"));
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Out, QStringLiteral("请完善组织规模信息！\n"));
 
   r = Run({"set-org", "--project", id, "--class", "2", "--amount", "60", "--staffs", "50"});
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, QStringLiteral("组织规模数据保存成功！\n3\n")); // levels 4 and 1 give 3
+  EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out, QStringLiteral("组织规模数据保存成功！\n3\n")); // levels 4 and 1 give 3
   EXPECT_EQ(f.Value(QStringLiteral("SELECT org_size FROM tavro_projects WHERE id=%1").arg(project)).toInt(), 3);
 
   f.Exec(QStringLiteral("UPDATE tavro_projects SET org_staffs=500, org_size=0 WHERE id=%1").arg(project));
   r = Run({"org-scale", "--project", id});
-  EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, QStringLiteral("组织规模数据保存成功！\n4\n"));
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out, QStringLiteral("组织规模数据保存成功！\n4\n"));
   Run({"set-org", "--project", id, "--staffs", "50"});
 
   r = Run({"score", "--project", id});
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, QStringLiteral("岗位职级一共计算 4 条，其中成功 3 条，失败 1 条！\n"));
+  EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out, QStringLiteral("岗位职级一共计算 4 条，其中成功 3 条，失败 1 条！\n"));
   EXPECT_EQ(f.Value(QStringLiteral("SELECT start_grade || '-' || end_grade FROM tavro_projects WHERE id=%1").arg(project)).toString(), "42-87");
 
   // the positions grid as a workbook
   const QString xls = dir.filePath("positions.xls");
   r = Run({"export-positions", "--project", id, xls});
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
   TXlsReader book;
   QString error;
   ASSERT_TRUE(book.Read(xls, &error)) << error.toStdString();
@@ -91,7 +84,7 @@ TEST_F(Cli, ImportSetOrgScoreAndExport) {
   // the matrix: both departments named 研发部 keep their own positions, the quote does no harm
   const QString matrix = dir.filePath("matrix.xls");
   r = Run({"export-matrix", "--project", id, matrix});
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
   ASSERT_TRUE(book.Read(matrix, &error)) << error.toStdString();
   EXPECT_EQ(book.SheetName(0), QStringLiteral("职位职级矩阵"));
   const QStringList header = {"职位", "O'Brien部", "研发部", "研发部"};
@@ -106,39 +99,39 @@ TEST_F(Cli, ImportSetOrgScoreAndExport) {
 
   // other types follow the extension
   r = Run({"export-matrix", "--project", id, dir.filePath("matrix.htm")});
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
   EXPECT_TRUE(QString::fromUtf8(ReadAll(dir.filePath("matrix.htm"))).contains(QStringLiteral("架构师,高级")));
   r = Run({"export-positions", "--project", id, dir.filePath("positions.txt")});
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.Code, 0);
   EXPECT_TRUE(QString::fromUtf8(ReadAll(dir.filePath("positions.txt"))).contains(QStringLiteral("工程师")));
 }
 
 TEST_F(Cli, RefusalsAndBadInput) {
   TRun r = Run({"score", "--project", id});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, QStringLiteral("没有岗位可以用于计算！\n"));
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Out, QStringLiteral("没有岗位可以用于计算！\n"));
   r = Run({"export-matrix", "--project", id, dir.filePath("m.xls")});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.out, QStringLiteral("没有岗位可以用于生成职位矩阵！\n"));
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Out, QStringLiteral("没有岗位可以用于生成职位矩阵！\n"));
 
   r = Run({"export-positions", "--project", id, dir.filePath("p.pdf")});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("不支持的导出格式"))) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_TRUE(r.Err.contains(QStringLiteral("不支持的导出格式"))) << r.Err.toStdString();
   r = Run({"set-org", "--project", id, "--class", "42"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("机构类别不存在：42"))) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_TRUE(r.Err.contains(QStringLiteral("机构类别不存在：42"))) << r.Err.toStdString();
   r = Run({"set-org", "--project", id, "--staffs", "many"});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_TRUE(r.err.startsWith(QStringLiteral("--staffs 的值「many」不是有效的整数\n"))) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_TRUE(r.Err.startsWith(QStringLiteral("--staffs 的值「many」不是有效的整数\n"))) << r.Err.toStdString();
   r = Run({"set-org", "--project", id, "--staffs", "-3"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("员工数量无效：-3"))) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_TRUE(r.Err.contains(QStringLiteral("员工数量无效：-3"))) << r.Err.toStdString();
 
   // a bad line stops the import before anything is written
   const QString csv = WriteCsv("bad.csv", QStringLiteral("01,财务部,P1,会计,2,3,2,1,1,2,1,1,1,,\n01,财务部,P2,出纳,2,x,2,1,1,2,1,1,1,,\n"));
   r = Run({"import-positions", "--project", id, csv});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("第 2 行"))) << r.err.toStdString();
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_TRUE(r.Err.contains(QStringLiteral("第 2 行"))) << r.Err.toStdString();
   EXPECT_EQ(f.Value("SELECT count(*) FROM tavro_positions").toInt(), 0);
   EXPECT_EQ(f.Value("SELECT count(*) FROM tavro_depts").toInt(), 0);
 }
@@ -147,8 +140,8 @@ TEST_F(Cli, ImportingAgainUpdatesPositionsByDepartmentAndCode) {
   ImportSample();
   const QString csv = WriteCsv("again.csv", QStringLiteral("01,O'Brien部,P1,总会计师,3,3,2,1,1,2,1,1,1,,,45\n01,O'Brien部,P9,出纳,1,1,1,1,1,1,1,1,1,,\n"));
   const TRun r = Run({"import-positions", "--project", id, csv});
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, QStringLiteral("岗位导入完成：新增岗位 1 个，更新岗位 1 个，新建部门 0 个\n"));
+  EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out, QStringLiteral("岗位导入完成：新增岗位 1 个，更新岗位 1 个，新建部门 0 个\n"));
   EXPECT_EQ(f.Value("SELECT pos_name || ':' || impact || ':' || sal_grade FROM tavro_positions WHERE pos_code='P1'").toString(), QStringLiteral("总会计师:3.0:45"));
   EXPECT_EQ(f.Value("SELECT count(*) FROM tavro_positions").toInt(), 5);
 }
@@ -194,15 +187,15 @@ TEST_F(Cli, ExportsWriteTheNamedFileInTheNamedFormatOrNothing) {
     const TRun r = Run({c.Command, "--project", id, file});
     const QStringList written = QDir(out.path()).entryList(QDir::Files);
     if (!c.Kind) {
-      EXPECT_NE(r.code, 0);
-      EXPECT_TRUE(r.err.contains(QStringLiteral("xls 格式最多容纳 256 列，本表有 301 列"))) << r.err.toStdString();
-      EXPECT_FALSE(r.out.contains(QStringLiteral("已导出"))) << r.out.toStdString();
+      EXPECT_NE(r.Code, 0);
+      EXPECT_TRUE(r.Err.contains(QStringLiteral("xls 格式最多容纳 256 列，本表有 301 列"))) << r.Err.toStdString();
+      EXPECT_FALSE(r.Out.contains(QStringLiteral("已导出"))) << r.Out.toStdString();
       EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
       continue;
     }
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(written, QStringList{c.File});
-    EXPECT_TRUE(r.out.contains(QStringLiteral("到 ") + QDir::toNativeSeparators(file))) << r.out.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("到 ") + QDir::toNativeSeparators(file))) << r.Out.toStdString();
     EXPECT_EQ(KindOf(file), c.Kind);
   }
 }
@@ -231,8 +224,8 @@ TEST_F(Cli, ExportsLongerThanOneSheetSaySo) {
     SCOPED_TRACE(c.File);
     const QString file = dir.filePath(c.File);
     const TRun r = Run({c.Command, "--project", id, file});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QString::fromUtf8(c.Said) + QDir::toNativeSeparators(file) + (c.Note ? note : QStringLiteral("\n")));
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QString::fromUtf8(c.Said) + QDir::toNativeSeparators(file) + (c.Note ? note : QStringLiteral("\n")));
   }
   TXlsReader book;
   QString error;

@@ -13,11 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct TRun {
-  int Code;
-  QString Out;
-  QString Err;
-};
+using TRun = TCliRun;
 
 class PlacementCli : public ::testing::Test {
 protected:
@@ -39,12 +35,8 @@ protected:
     Sql("insert into tavro_salarystd(project_id,sal_grade,sal_level,salary) values" + rows.join(','));
   }
 
-  TRun Cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TAVRO_CLI_PATH), QStringList{"--data-dir", Dir.Base()} + args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-  }
+  TRun Cli(const QStringList& args) { return RunCli(Dir.Base(), args); }
+
 
   void Sql(const QString& sql) {
     TConnection c;

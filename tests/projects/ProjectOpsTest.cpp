@@ -279,11 +279,9 @@ TEST(ProjectCli, ProjectNewPrintsTheIdAndRefusesBadSteps) {
   TTempDataDir dir;
   dir.InstallScripts();
   auto run = [&](const QStringList& args, QString* out) {
-    QProcess p;
-    p.start(TAVRO_CLI_PATH, QStringList{"--data-dir", dir.Base()} + args);
-    p.waitForFinished(30000);
-    if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return p.exitCode();
+    const TCliRun r = RunCli(dir.Base(), args);
+    if (out) *out = r.Out.trimmed();
+    return r.Code;
   };
   QString out;
   ASSERT_EQ(run({"project-new", "--name", "甲", "--levels", "7", "--manual"}, &out), 0);

@@ -21,28 +21,6 @@
 // Readable failures: gtest prints a QString as its text, cut short after 300 characters.
 inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.left(300).toStdString(); }
 
-struct TCliRun {
-  int Code = -1;
-  QString Out, Err;
-};
-
-// Runs tavro-cli on a data folder. asNobody: as root, the child drops to the unprivileged user,
-// for whom file permissions hold (root writes through them).
-inline TCliRun RunCli(const QString& base, const QStringList& args, bool asNobody = false, int timeoutMs = 60000) {
-  QProcess p;
-  if (asNobody && ::geteuid() == 0)
-    p.setChildProcessModifier([] {
-      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(120);
-    });
-  p.start(QStringLiteral(TAVRO_CLI_PATH), QStringList{"--data-dir", base} + args);
-  if (!p.waitForFinished(timeoutMs)) {
-    p.kill();
-    p.waitForFinished();
-    return {-2, QString(), QStringLiteral("timed out")};
-  }
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 // Every row of every table of a database file, through a connection of its own, as one digest
 // with the row counts in front: equal digests mean not one stored value moved. The applied

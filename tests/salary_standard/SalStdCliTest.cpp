@@ -5,18 +5,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct TCliRun {
-  int Code = -1;
-  QString Out, Err;
-};
-
-TCliRun RunCli(const QString& dataDir, const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TAVRO_CLI_PATH), QStringList{"--data-dir", dataDir} + args);
-  p.waitForFinished(60000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 // A data folder with a migrated database and one project made with SQL; the data module that
 // made it is gone before the command line opens the file.

@@ -6,7 +6,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #ifdef TAVRO_UI_TESTS
 #include <QApplication>
@@ -70,6 +72,24 @@ QString QueryRows(TConnection& connection, const QString& sql) {
   }
   return rows.join(';');
 }
+
+#ifdef TAVRO_CLI_PATH
+TCliRun RunCli(const QString& base, const QStringList& args, bool asNobody, int timeoutMs) {
+  QProcess p;
+  if (asNobody && ::geteuid() == 0)
+    p.setChildProcessModifier([] {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(120);
+    });
+  p.start(QStringLiteral(TAVRO_CLI_PATH), (base.isEmpty() ? QStringList() : QStringList{"--data-dir", base}) + args);
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished();
+    return {-2, QString(), QStringLiteral("timed out")};
+  }
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+#endif
 
 int main(int argc, char** argv) {
   // widget tests draw offscreen, also when ctest lists them before running

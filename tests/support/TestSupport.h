@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QByteArray>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -30,3 +31,13 @@ QString QueryRows(TConnection& connection, const QString& sql);
 // How a QString shows in a failed expectation: quoted, cut after 300 characters (hostile values
 // run to a megabyte).
 void PrintTo(const QString& text, std::ostream* os);
+
+// What a run of tavro-cli gave: its exit status (-1 when it crashed, -2 when it did not end in
+// time) and what it printed.
+struct TCliRun {
+  int Code = -1;
+  QString Out, Err;
+};
+// Runs the tavro-cli built with the tests on a data folder (none given: no --data-dir). asNobody:
+// as root, the child drops to the unprivileged user, for whom file permissions hold.
+TCliRun RunCli(const QString& base, const QStringList& args, bool asNobody = false, int timeoutMs = 60000);
