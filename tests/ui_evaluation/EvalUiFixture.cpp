@@ -1,4 +1,5 @@
 #include "EvalUiFixture.h"
+#include "XlsReader.h"
 
 #include "shell/QtUiServices.h"
 #include "widgets/DBGrid.h"
@@ -140,27 +141,17 @@ void TypeIntoCell(TDBGrid* grid, int row, int column, const QString& text) {
 }
 
 bool ReadXls(const QString& fileName, QString* sheetName, QList<QStringList>* rows) {
-  // read by a reader we did not write
-  static const char* script =
-      "import json, sys, xlrd\n"
-      "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-      "def text(c):\n"
-      "    if c.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK): return ''\n"
-      "    if c.ctype == xlrd.XL_CELL_NUMBER and c.value == int(c.value): return str(int(c.value))\n"
-      "    return str(c.value)\n"
-      "json.dump({'name': s.name, 'rows': [[text(c) for c in s.row(r)] for r in range(s.nrows)]}, sys.stdout)\n";
-  QProcess reader;
-  reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), fileName});
-  if (!reader.waitForFinished(20000) || reader.exitCode() != 0) {
-    ADD_FAILURE() << reader.readAllStandardError().toStdString();
+  TXlsReader book;
+  QString error;
+  if (!book.Read(fileName, &error) || book.SheetCount() == 0) {
+    ADD_FAILURE() << error.toStdString();
     return false;
   }
-  const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-  *sheetName = book.value(QStringLiteral("name")).toString();
+  *sheetName = book.SheetName(0);
   rows->clear();
-  for (const QJsonValue& row : book.value(QStringLiteral("rows")).toArray()) {
+  for (int r = 0; r < book.Rows(0).size(); ++r) {
     QStringList cells;
-    for (const QJsonValue& cell : row.toArray()) cells << cell.toString();
+    for (int c = 0; c < book.Rows(0)[r].toArray().size(); ++c) cells << book.Cell(0, r, c);
     rows->append(cells);
   }
   return true;

@@ -9,7 +9,7 @@
 
 bool TXlsReader::Read(const QString& fileName, QString* error) {
   QProcess reader;
-  reader.start(QStringLiteral("/usr/bin/python3"), {SourcePath("tests/evaluation/read_xls_cells.py"), fileName});
+  reader.start(QStringLiteral("/usr/bin/python3"), {SourcePath("tests/reports/read_xls.py"), fileName});
   if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
     if (error) *error = QString::fromUtf8(reader.readAllStandardError());
     return false;

@@ -2,7 +2,8 @@
 #include <QJsonArray>
 #include <QString>
 
-// Reads a workbook back through python3-xlrd: the rows of its sheets, one JSON array a sheet.
+// Reads a workbook back through python3-xlrd (tests/reports/read_xls.py, a reader we did not
+// write): the rows of its sheets, one JSON array a sheet.
 class TXlsReader {
 public:
   // false with xlrd's complaint in error when the file is not a workbook xlrd can read
