@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -195,6 +196,23 @@ TEST_F(PosEvalWindow, AfterARefusedDepartmentTheNextKeysReachTheReopenedCell) {
   ASSERT_NE(focus, nullptr) << "the keys would go nowhere";
   EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus)) << "focus on " << focus->metaObject()->className();
   EXPECT_EQ(QApplication::activeWindow(), &w);
+
+  // typing on and refreshing with the refused row unsaved (once seen to end the program) keeps
+  // the stored department and asks for the row to be saved first
+  for (const QString& key : {QStringLiteral("人"), QStringLiteral("事")}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+  }
+  ui.Shown.clear();
+  w.btnPERefresh->click();
+  Settle();
+  w.btnPERefresh->click();
+  Settle();
+  g->CommitEditor();
+  w.btnPERefresh->click();
+  Settle();
+  EXPECT_EQ(Value(QStringLiteral("SELECT d.dept_name FROM tavro_positions p JOIN tavro_depts d ON d.id=p.dept_id WHERE p.pos_name='会计'")).toString(),
+            "财务部");
 }
 
 TEST_F(PosEvalWindow, HandGradedModeHidesTheRatingsAndTakesTheGradeAsTyped) {
