@@ -4,7 +4,6 @@
 
 #include "core/MemoryControls.h"
 #include "core/UDMSys.h"
-#include "core/Ulogs.h"
 #include "platform/ConsoleUiServices.h"
 #include "reports/DataSetExportSource.h"
 #include "reports/ExportWriter.h"
@@ -55,13 +54,7 @@ int CmdExportPositions(TCliContext& ctx) {
   ctx.DM.FillPosEvalExport(&grid);
   // the file named is the file written, in the format its extension names
   const QString path = QFileInfo(file).absoluteFilePath();
-  QString error;
-  int sheets = 1;
-  if (!ExportToFile(grid, path, QFileInfo(path).completeBaseName(), &error, &sheets)) {
-    ctx.Err(error);
-    return 1;
-  }
-  Logger.InfoFmt(QStringLiteral("导出 %d 行到文件: %s"), grid.RowCount(), QDir::toNativeSeparators(path));
+  const int sheets = ctx.DM.ExportGridToFile(grid, path); // a refusal raises: its message, exit 1
   ctx.Out(QStringLiteral("已导出 %1 个岗位到 %2").arg(count).arg(QDir::toNativeSeparators(path)) + ExportSheetsNote(grid.RowCount(), sheets));
   return 0;
 }

@@ -2,13 +2,11 @@
 #include "cli/CliApp.h"
 
 #include "core/UDMSys.h"
-#include "core/Ulogs.h"
 #include "placement/StaffCsvFile.h"
 #include "reports/DataSetExportSource.h"
 #include "reports/ExportWriter.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <limits>
 
 namespace {
@@ -137,13 +135,7 @@ int CmdExportReport(TCliContext& ctx) {
     const TFieldDef& f = report.FieldDef(i);
     source.AddColumn(f.Name, f.Name, f.Type == TFieldType::ftInteger || f.Type == TFieldType::ftFloat);
   }
-  QString error;
-  int sheets = 1;
-  if (!ExportToFile(source, file, QFileInfo(file).completeBaseName(), &error, &sheets)) {
-    ctx.Err(error);
-    return 1;
-  }
-  Logger.InfoFmt(QStringLiteral("导出 %d 行到文件: %s"), source.RowCount(), QDir::toNativeSeparators(file));
+  const int sheets = ctx.DM.ExportGridToFile(source, file); // a refusal raises: its message, exit 1
   ctx.Out(QStringLiteral("已导出 %1 条到 %2").arg(source.RowCount()).arg(QDir::toNativeSeparators(file)) + ExportSheetsNote(source.RowCount(), sheets));
   return 0;
 }

@@ -13,6 +13,7 @@ class IComboItems;
 class IStringGrid;
 class IProgress;
 class IExportGrid;
+class IExportSource;
 class TDataSetExportSource;
 class TStaffCsvFile;
 
@@ -343,6 +344,9 @@ public:
   // Exports the grid to the file and type chosen in the save dialog (a failed write raises);
   // always 0, the result the callers of the grid export expect.
   quint8 ExportReport(IExportGrid* Sender);
+  // Writes the grid to the file in the format its extension names and logs it; returns how many
+  // sheets a workbook took. A refused or failed write raises with the reason, nothing left.
+  int ExportGridToFile(const IExportSource& Source, const QString& FileName);
   // The chosen name with the chosen type's extension appended unless it already ends in it;
   // "" for a filter index outside 1-5.
   static QString ExportFileName(const QString& FileName, int FilterIndex);

@@ -39,6 +39,14 @@ QString TDMSys::ExportFileName(const QString& FileName, int FilterIndex) {
   return FileName + '.' + extension;
 }
 
+int TDMSys::ExportGridToFile(const IExportSource& Source, const QString& FileName) {
+  QString error;
+  int sheets = 1;
+  if (!ExportToFile(Source, FileName, QFileInfo(FileName).completeBaseName(), &error, &sheets)) throw EInOutError(error);
+  Logger.InfoFmt(QStringLiteral("导出 %d 行到文件: %s"), Source.RowCount(), QDir::toNativeSeparators(FileName));
+  return sheets;
+}
+
 quint8 TDMSys::ExportReport(IExportGrid* Sender) {
   if (!Sender) return 0;
   TSelectionGuard guard(Sender);
@@ -50,10 +58,7 @@ quint8 TDMSys::ExportReport(IExportGrid* Sender) {
   SaveFilterIndex = filterIndex;
   const QString fileName = ExportFileName(chosen, filterIndex);
   if (fileName.isEmpty()) return 0;
-  QString error;
-  int sheets = 1;
-  if (!ExportToFile(*Sender, fileName, QFileInfo(fileName).completeBaseName(), &error, &sheets)) throw EInOutError(error);
-  Logger.InfoFmt(QStringLiteral("导出 %d 行到文件: %s"), Sender->RowCount(), QDir::toNativeSeparators(fileName));
+  const int sheets = ExportGridToFile(*Sender, fileName);
   // a workbook that went on to more sheets says so: its first sheet alone is not the whole report
   if (sheets > 1)
     UI()->ShowInfo(QStringLiteral("已导出到 %1").arg(QDir::toNativeSeparators(fileName)) + ExportSheetsNote(Sender->RowCount(), sheets) + QStringLiteral("。"));
