@@ -1,14 +1,10 @@
 // The start-up and installation commands.
 #include "cli/CliApp.h"
 
+#include "core/Exceptions.h"
 #include "core/UDMSys.h"
-#include "core/Ulogs.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 int CmdInit(TCliContext& ctx) {
@@ -16,34 +12,18 @@ int CmdInit(TCliContext& ctx) {
   return 0;
 }
 
-// The installation step: lays the delivered scripts into the data folder. Each file is written
-// beside its target and renamed over it, so an interrupted install never leaves half a script.
+// The installation step: lays the delivered scripts into the data folder.
 int CmdInstallScripts(TCliContext& ctx) {
-  const QString arg = ctx.TakePositional();
-  const QString src = QDir(arg).absolutePath();
-  if (!QFileInfo::exists(src + "/schema.sql")) {
-    ctx.Err(QStringLiteral("脚本目录中没有 schema.sql: ") + src);
+  const QString src = QDir(ctx.TakePositional()).absolutePath();
+  ctx.DM.InitPaths();
+  try {
+    const int count = ctx.DM.InstallScripts(src);
+    ctx.Out(QStringLiteral("已安装 %1 个脚本到 %2").arg(count).arg(ctx.DM.MigratePath()));
+    return 0;
+  } catch (const EInOutError& e) {
+    ctx.Err(ExceptionMessage(e));
     return 1;
   }
-  ctx.DM.InitPaths();
-  const QString dst = ctx.DM.MigratePath();
-  int count = 0;
-  QDirIterator it(src, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = dst + QDir(src).relativeFilePath(file);
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile in(file);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
-      ctx.Err(QStringLiteral("无法安装脚本 %1 到 %2").arg(file, target));
-      return 1;
-    }
-    ++count;
-  }
-  Logger.InfoFmt(QStringLiteral("安装迁移脚本 %d 个: %s -> %s"), count, src, dst);
-  ctx.Out(QStringLiteral("已安装 %1 个脚本到 %2").arg(count).arg(dst));
-  return 0;
 }
 
 const TCliRegistrar init({.Name = QStringLiteral("init"),

@@ -4,10 +4,13 @@
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
 #include "platform/IUiServices.h"
+#include "platform/Platform.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -61,6 +64,38 @@ bool RunScriptUnit(TConnection& connection, const QStringList& statements, const
   }
 }
 } // namespace
+
+int TDMSys::InstallScripts(const QString& SrcDir, bool OnlyMissing) {
+  const QString src = QDir(SrcDir).absolutePath();
+  if (!QFileInfo::exists(src + "/schema.sql")) throw EInOutError(QStringLiteral("脚本目录中没有 schema.sql: ") + src);
+  const QString dst = MigratePath();
+  int count = 0;
+  QDirIterator it(src, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString target = dst + QDir(src).relativeFilePath(file);
+    if (OnlyMissing && QFileInfo::exists(target)) continue;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile in(file);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
+      throw EInOutError(QStringLiteral("无法安装脚本 %1 到 %2").arg(file, target));
+    ++count;
+  }
+  Logger.InfoFmt(QStringLiteral("安装迁移脚本 %d 个: %s -> %s"), count, src, dst);
+  return count;
+}
+
+void TDMSys::InstallDeliveredScripts() {
+  const QString installed = Platform::InstalledDataDir();
+  if (installed.isEmpty() || !QFileInfo::exists(installed + "db/migrate/schema.sql")) return;
+  try {
+    InstallScripts(installed + "db/migrate", true);
+  } catch (const EInOutError& e) {
+    // the database start-up that follows names the incomplete script folder to the user
+    Logger.Error(ExceptionMessage(e));
+  }
+}
 
 bool TDMSys::ConnectDB() {
   const bool existed = QFileInfo::exists(FDBFile);

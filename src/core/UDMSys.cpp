@@ -68,6 +68,7 @@ bool TDMSys::DataModuleCreate() {
   InitLog();
   BuildVersion = GetFileVer();
   CheckUpdateOnStart();
+  InstallDeliveredScripts();
   return ConnectDB();
 }
 

@@ -45,6 +45,13 @@ public:
   QString IniFilePath() const;
   QString DBFilePath() const;
   QString MigratePath() const; // DataPath + "db/migrate/"
+  // Copies the *.sql scripts under SrcDir (which must hold schema.sql) into MigratePath(), each
+  // written beside its target and renamed over it; with OnlyMissing, scripts already there are
+  // kept. Returns the number copied; EInOutError naming the script that could not be laid in.
+  int InstallScripts(const QString& SrcDir, bool OnlyMissing = false);
+  // An installed program delivers its scripts under share/tavro/db/migrate: those missing from
+  // the data folder are laid in before the database is opened (the first start, an upgrade).
+  void InstallDeliveredScripts();
 
   bool DebugOn = false;
   bool AutoOpenPrj = false;

@@ -42,6 +42,11 @@ QString ExecutableDir() {
   return dir.endsWith('/') ? dir : dir + '/';
 }
 
+QString InstalledDataDir() {
+  const QDir dir(ExecutableDir() + QStringLiteral("../share/tavro"));
+  return dir.exists() ? QDir::cleanPath(dir.absolutePath()) + '/' : QString();
+}
+
 void DebuggerOutput(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);

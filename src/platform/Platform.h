@@ -12,6 +12,10 @@ QString CommonAppDataPath();
 QString ExecutableFile();
 QString ExecutableDir();
 
+// The folder of the files installed with the program (share/tavro beside the bin folder of an
+// installed program, with a trailing "/"); empty when the program runs from a build tree.
+QString InstalledDataDir();
+
 // The debugger output channel: stderr, so a developer running the program in a terminal sees it.
 void DebuggerOutput(const QString& text);
 
