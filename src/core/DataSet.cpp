@@ -387,15 +387,30 @@ void TDataSet::Post() {
     if (FBuffer[size_t(key)].isNull()) FBuffer[size_t(key)] = QVariant(qlonglong(FConnection->LastInsertRowId()));
   } else if (!changed.isEmpty()) {
     if (FRows[size_t(FCurrent)][size_t(key)].isNull()) throw EDatabaseError(QStringLiteral("记录没有主键值，无法保存"));
-    QStringList sets;
+    // The row is written only while the changed columns still hold what was read: another
+    // program (or window) that changed or deleted it meanwhile is not overwritten unseen.
+    const auto& old = FRows[size_t(FCurrent)];
+    QStringList sets, guards;
     QVariantList values;
     for (int i : changed) {
       sets << Quote(FFields[i].OriginColumn) + " = ?";
       values << FBuffer[size_t(i)];
     }
-    values << FRows[size_t(FCurrent)][size_t(key)];
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(Quote(FUpdateTable), sets.join(", "), Quote(FFields[key].OriginColumn));
-    FConnection->ExecSQL(sql, values);
+    values << old[size_t(key)];
+    for (int i : changed) {
+      guards << Quote(FFields[i].OriginColumn) + " IS ?";
+      values << old[size_t(i)];
+    }
+    const QString where = Quote(FFields[key].OriginColumn) + " = ?";
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(Quote(FUpdateTable), sets.join(", "), where, guards.join(" AND "));
+    if (FConnection->ExecSQL(sql, values) == 0) {
+      sqlite3_stmt* stmt = FConnection->CachedStatement(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quote(FUpdateTable), where));
+      TConnection::Bind(stmt, 1, old[size_t(key)]);
+      const bool exists = sqlite3_step(stmt) == SQLITE_ROW;
+      sqlite3_reset(stmt);
+      throw EDatabaseError(exists ? QStringLiteral("这条记录已被其他程序或窗口修改，您的修改没有保存，以免覆盖别人的修改。请刷新后重新修改。")
+                                  : QStringLiteral("这条记录已被其他程序或窗口删除，您的修改没有保存。请刷新后再试。"));
+    }
   }
   const bool inserted = FState == TDataSetState::dsInsert;
   FRows[size_t(FCurrent)] = FBuffer;

@@ -95,6 +95,48 @@ TEST_F(DataSetFixture, PostWritesChangedColumnsBackById) {
   EXPECT_EQ(Trace.size(), 1);
 }
 
+// Another program on the same database file changes one row and deletes another while this data
+// set holds them: saving over them is refused with a message, and what the other wrote stays.
+TEST_F(DataSetFixture, PostNeverOverwritesWhatAnotherProgramChangedOrDeleted) {
+  Q.SQL = "select * from t order by id";
+  Q.Open();
+  TConnection other;
+  other.Open(Dir.filePath("t.db"));
+  other.ExecSQL("UPDATE t SET name = '甲(对方)' WHERE id = 1");
+  other.ExecSQL("DELETE FROM t WHERE id = 3");
+
+  const struct {
+    int Id;
+    const char* Column;
+    QVariant Value;
+    const char* Message; // empty: the save goes through
+  } cases[] = {
+      {1, "name", QStringLiteral("甲(本窗口)"), "已被其他程序或窗口修改"},
+      {1, "n", 11, ""}, // a column the other left alone is saved over the other's row
+      {3, "amount", 4.5, "已被其他程序或窗口删除"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Column) + " of row " + std::to_string(c.Id));
+    ASSERT_TRUE(Q.Locate("id", c.Id));
+    Q.Edit();
+    Q.FieldByName(c.Column).SetValue(c.Value);
+    if (*c.Message) {
+      try {
+        Q.Post();
+        ADD_FAILURE() << "saved over the other program's change";
+      } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(QString(e.what()).contains(QString::fromUtf8(c.Message))) << e.what();
+      }
+      EXPECT_EQ(Q.State(), TDataSetState::dsEdit) << "the user's edit stays to be cancelled or redone";
+      Q.Cancel();
+    } else {
+      Q.Post();
+    }
+  }
+  EXPECT_EQ(Scalar("select name || ':' || n from t where id = 1").toString(), "甲(对方):11");
+  EXPECT_EQ(Scalar("select count(*) from t where id = 3").toInt(), 0);
+}
+
 TEST_F(DataSetFixture, AppendInsertsAndPicksUpKeyAndDefaults) {
   Q.SQL = "select * from t order by id";
   Q.Open();

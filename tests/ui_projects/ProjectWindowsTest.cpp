@@ -1,6 +1,8 @@
 // The real windows of projects, departments and the shell, driven as the user drives them.
 #include "UiFixture.h"
 
+#include "core/Connection.h"
+#include "core/Exceptions.h"
 #include "platform/IniFile.h"
 #include "projects/ui/UDept.h"
 #include "projects/ui/UProject.h"
@@ -321,6 +323,34 @@ TEST_F(ProjectWindows, DepartmentsAreTypedIntoTheGridAndDeleteNamesThePositions)
   EXPECT_TRUE(ui.Shown.isEmpty());
   EXPECT_EQ(frm.dbgrdhDept->model()->rowCount(), 2);
   EXPECT_EQ(Scalar("SELECT count(*) FROM tavro_depts"), 2);
+}
+
+// A second program renames one department and deletes another while the window shows them: what
+// the user typed over them is refused with a message, and the other program's data stays.
+TEST_F(ProjectWindows, DepartmentsChangedOrDeletedByAnotherProgramAreNotOverwritten) {
+  ASSERT_TRUE(dm.OpenProject(QString::number(AddProject("甲"))));
+  Exec(QStringLiteral("INSERT INTO tavro_depts (project_id, dept_code, dept_name) VALUES (%1, '01', '财务部'), (%1, '02', '人事部')").arg(dm.ProjectID));
+  TfrmDept frm;
+  frm.show();
+  TDBGrid* g = frm.dbgrdhDept;
+  ASSERT_EQ(g->model()->rowCount(), 2);
+  TConnection other;
+  other.Open(dm.DBFilePath());
+  other.ExecSQL(QStringLiteral("UPDATE tavro_depts SET dept_name = '财务中心' WHERE dept_code = '01'"));
+  other.ExecSQL(QStringLiteral("DELETE FROM tavro_depts WHERE dept_code = '02'"));
+
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    g->StoreCell(row, 1, "本窗口改的名称");
+    try {
+      g->PostPending();
+      ADD_FAILURE() << "saved over the other program's change";
+    } catch (const EDatabaseError& e) {
+      EXPECT_TRUE(QString(e.what()).contains(row == 0 ? QStringLiteral("已被其他程序或窗口修改") : QStringLiteral("已被其他程序或窗口删除"))) << e.what();
+    }
+    dm.FDQryDept.Cancel();
+  }
+  EXPECT_EQ(Text("SELECT group_concat(dept_code || dept_name) FROM tavro_depts"), "01财务中心");
 }
 
 TEST_F(ProjectWindows, AboutBoxShowsTheSettingWithoutWritingIt) {
