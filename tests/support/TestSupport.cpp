@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#ifdef TAVRO_UI_TESTS
+#if defined(TAVRO_PROGRAM_APPLICATION)
+// the program's own application object: an error no operation handled is shown, as in the program
+#include "shell/TavroApplication.h"
+using TestApp = TTavroApplication;
+#elif defined(TAVRO_UI_TESTS)
 #include <QApplication>
 using TestApp = QApplication;
 #else
