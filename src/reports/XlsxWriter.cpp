@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -104,12 +105,18 @@ private:
 
 bool HasLineBreak(const QString& text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); }
 
-// Excel keeps LF alone as the line break inside a cell
+// Excel keeps LF alone as the line break inside a cell. The library writes control characters as
+// "_x0001_"; a text that itself looks like such an escape gets its underscore escaped, so Excel
+// shows it as typed.
 QByteArray CellUtf8(const QString& text) {
   QString cell = LeftUnits(text, MaxCellChars);
   if (cell.contains(QLatin1Char('\r'))) {
     cell.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     cell.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  }
+  if (cell.contains(QStringLiteral("_x"), Qt::CaseInsensitive)) {
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"), QRegularExpression::CaseInsensitiveOption);
+    cell.replace(escape, QStringLiteral("_x005F_\\1"));
   }
   return cell.toUtf8();
 }

@@ -39,6 +39,7 @@ TEST_F(XlsxExport, CellsKeepTheirKindFormatAndLineBreaks) {
   table.AddRow({"000123", "张三", "53620.00", "50", "会计/\r\n出纳"});
   table.AddRow({"0042", "李四", "-12.5", "0123", ""});
   table.AddRow({"A9", "集团总部人力资源与行政管理中心薪酬福利部", "待定", "123456789012345", "a<b>&\"c\""});
+  table.AddRow({"_x0041_", "响铃\a符", "", "", ""});
   const QString path = FDir.filePath("book.xlsx");
   QString error;
   int sheets = 0;
@@ -52,7 +53,7 @@ TEST_F(XlsxExport, CellsKeepTheirKindFormatAndLineBreaks) {
   EXPECT_EQ(sheet.value("name").toString(), "报表1") << "the characters Excel refuses in a sheet name are dropped";
   EXPECT_EQ(sheet.value("frozen_rows").toInt(), 1);
   const QJsonArray rows = sheet.value("rows").toArray();
-  ASSERT_EQ(rows.size(), 4);
+  ASSERT_EQ(rows.size(), 5);
   for (int c = 0; c < 5; ++c) {
     const QJsonObject title = rows[0].toArray()[c].toObject();
     EXPECT_EQ(title.value("v").toString(), table.ColumnTitle(c));
@@ -76,6 +77,7 @@ TEST_F(XlsxExport, CellsKeepTheirKindFormatAndLineBreaks) {
       {3, 2, "待定", false, "General", false},  // no number: text
       {3, 3, 123456789012345.0, true, "0", false},
       {3, 4, "a<b>&\"c\"", false, "General", false},
+      {4, 0, "_x0041_", false, "General", false}, // what looks like an escape is shown as typed
   };
   for (const auto& c : cells) {
     SCOPED_TRACE(testing::Message() << "row " << c.Row << " col " << c.Col);
@@ -86,14 +88,17 @@ TEST_F(XlsxExport, CellsKeepTheirKindFormatAndLineBreaks) {
     EXPECT_EQ(cell.value("wrap").toBool(), c.Wrap);
     EXPECT_FALSE(cell.value("bold").toBool());
   }
-  EXPECT_TRUE(rows[2].toArray()[4].isNull()) << "an empty text writes no cell";
+  EXPECT_EQ(rows[2].toArray().size(), 4) << "an empty text writes no cell";
+  // a control character cannot stand in XML: it is escaped, and the file stays readable
+  EXPECT_EQ(rows[4].toArray()[1].toObject().value("v").toString(), "响铃\a符");
 
-  // widths follow the longest text, CJK counting double, within bounds
+  // widths in characters follow the longest text, CJK counting double, plus two; the file stores
+  // them with Excel's cell padding (0.71) added
   const QJsonArray widths = sheet.value("widths").toArray();
   ASSERT_EQ(widths.size(), 5);
-  EXPECT_EQ(widths[0].toDouble(), 10); // "员工编号": 8 + 2
-  EXPECT_EQ(widths[1].toDouble(), 42); // the long department name: 40 + 2
-  EXPECT_EQ(widths[4].toDouble(), 11); // "a<b>&"c"": 9 + 2; a wrapped cell counts its longest line
+  EXPECT_NEAR(widths[0].toDouble(), 10.71, 0.01); // "员工编号": 8 + 2
+  EXPECT_NEAR(widths[1].toDouble(), 42.71, 0.01); // the long department name: 40 + 2
+  EXPECT_NEAR(widths[4].toDouble(), 10.71, 0.01); // "a<b>&"c"": 8 + 2; the wrapped cell's longest line is shorter
 }
 
 // A grid longer than a legacy sheet stays on one sheet.

@@ -30,8 +30,14 @@ def column_index(ref):
     return n - 1
 
 
+ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
+
+
 def text_of(node):
-    return "".join(t.text or "" for t in node.iter(M + "t"))
+    """The text as Excel shows it: "_xHHHH_" stands for the character HHHH (control characters
+    cannot stand in XML, and "_x005F_" escapes an underscore)."""
+    raw = "".join(t.text or "" for t in node.iter(M + "t"))
+    return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), raw)
 
 
 def main(path):
