@@ -114,6 +114,9 @@ TReportPages::TLayout TReportPages::Measure(QPagedPaintDevice* printer) const {
     if (!FontFamily.isEmpty()) f.setFamily(FontFamily);
     f.setPixelSize(qMax(1, int(std::lround(screenPixels * l.Scale))));
     f.setBold(bold);
+    // shaped runs of Latin letters and digits ("E001") lose their digits from the PDF's text
+    // layer, so search and copy miss them; the table's scripts need no shaping
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
   };
   l.TitleFont = font(TitlePixelHeight, true);

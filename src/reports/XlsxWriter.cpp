@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <filesystem>
+#include <utility>
 #include <system_error>
 
 namespace {
@@ -50,9 +51,11 @@ bool LeadingZero(const QString& text) {
 // The workbook being written; closes (and frees) it on every path.
 class TWorkbook {
 public:
-  explicit TWorkbook(const QByteArray& path, bool zip64) {
+  // the library's own scratch files (a sheet's rows until the workbook is packed) go to tempDir
+  TWorkbook(const QByteArray& path, QByteArray tempDir, bool zip64) : FTempDir(std::move(tempDir)) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = FTempDir.data();
     options.use_zip64 = zip64 ? LXW_TRUE : LXW_FALSE;
     FBook = workbook_new_opt(path.constData(), &options);
   }
@@ -70,6 +73,7 @@ public:
   }
 
 private:
+  QByteArray FTempDir;
   lxw_workbook* FBook = nullptr;
 };
 
@@ -152,7 +156,7 @@ bool TXlsxWriter::Write(const IExportSource& source, const QString& fileName, QS
   const QByteArray partPath = QFile::encodeName(part.fileName());
 
   // a zip entry beyond 4 GB needs the ZIP64 extension; only huge grids come near it
-  TWorkbook workbook(partPath, qint64(rows) * qMax(columns, 1) > 20'000'000);
+  TWorkbook workbook(partPath, QFile::encodeName(target.absolutePath()), qint64(rows) * qMax(columns, 1) > 20'000'000);
   if (!workbook.Book()) {
     if (error) *error = WriteFailed(LXW_ERROR_MEMORY_MALLOC_FAILED);
     return false;

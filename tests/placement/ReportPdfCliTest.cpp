@@ -18,6 +18,13 @@ QString Tool(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Text as compared with what pdftotext reads: the font's character map names some characters by
+// their radicals (U+2F00 on, and U+2ED4 门 and U+2EDA 页 of the radicals supplement), which
+// compatibility normalisation maps back, full-width punctuation included, on both sides.
+QString Plain(const QString& text) {
+  return text.normalized(QString::NormalizationForm_KC).replace(QChar(0x2ED4), QChar(0x95E8)).replace(QChar(0x2EDA), QChar(0x9875));
+}
+
 class ReportPdfCli : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -45,7 +52,7 @@ protected:
 
 TEST_F(ReportPdfCli, ThePagesOfThePrintoutWithTheFontEmbedded) {
   const QString file = Files.filePath("报表.pdf");
-  const TCliRun r = RunCli(Dir.Base(), {"export-report", file});
+  const TCliRun r = RunCli(Dir.Base(), {"export-report", file, "--project", "1"});
   ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
   EXPECT_EQ(r.Out, QStringLiteral("已导出 130 条到 ") + QDir::toNativeSeparators(file) + "\n");
   EXPECT_EQ(r.Err, QString());
@@ -59,17 +66,16 @@ TEST_F(ReportPdfCli, ThePagesOfThePrintoutWithTheFontEmbedded) {
   // every page has the title and its number; every code and both long names are there whole
   QString all;
   for (int page = 1; page <= pages; ++page) {
-    // the font names some characters by their radicals (U+2F00 on); compatibility normalisation maps them back
-    const QString text = Tool("pdftotext", {"-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page), file, "-"})
-                             .normalized(QString::NormalizationForm_KC);
-    EXPECT_TRUE(text.contains(QStringLiteral("员工薪酬套档结果报表"))) << "page " << page;
-    EXPECT_TRUE(text.contains(QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages))) << "page " << page;
-    EXPECT_TRUE(text.contains(QStringLiteral("项目：甲公司"))) << "page " << page;
+    const QString text = Plain(Tool("pdftotext", {"-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page), file, "-"}));
+    EXPECT_TRUE(text.contains(Plain(QStringLiteral("员工薪酬套档结果报表")))) << "page " << page;
+    EXPECT_TRUE(text.contains(Plain(QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages)))) << "page " << page;
+    EXPECT_TRUE(text.contains(Plain(QStringLiteral("项目：甲公司")))) << "page " << page;
     all += text;
   }
   const QString joined = QString(all).remove(QRegularExpression(QStringLiteral("\\s")));
-  EXPECT_GE(joined.count(LongDept), 130) << "a long name is wrapped, never cut";
-  EXPECT_GE(joined.count(LongPosition), 130);
+  EXPECT_GE(joined.count(Plain(LongDept)), 130) << "a long name is printed whole";
+  EXPECT_GE(joined.count(Plain(LongPosition)), 130);
+  // codes of letters and digits keep their digits in the text layer
   for (int i = 1; i <= 130; ++i) EXPECT_TRUE(joined.contains(QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
 
   // every font is embedded, so any reader shows the Chinese text
@@ -86,7 +92,7 @@ TEST_F(ReportPdfCli, AFailedPdfWritesNothingAndSaysWhy) {
   const QString old = Files.filePath("old.pdf");
   WriteAll(old, "previous export");
   const QString missing = Files.filePath("no/such/folder/r.pdf");
-  const TCliRun r = RunCli(Dir.Base(), {"export-report", missing});
+  const TCliRun r = RunCli(Dir.Base(), {"export-report", missing, "--project", "1"});
   EXPECT_NE(r.Code, 0);
   EXPECT_EQ(r.Err, QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(missing) + "\n");
   EXPECT_EQ(r.Out, QString());
