@@ -180,9 +180,11 @@ TEST_F(SalReportWindow, ExportOffersAndWritesXlsxAndPdf) {
   printer.setOutputFileName(dir.Base() + "/printed.pdf");
   const int printed = frm.PrintReport(&printer);
   EXPECT_EQ(PdfPages(pdf), printed);
-  const QString text = PdfText(pdf).normalized(QString::NormalizationForm_KC);
+  // the font names some characters by their radicals: U+2F00 on map back under compatibility
+  // normalisation (full-width punctuation too), U+2EDA is 页
+  const QString text = PdfText(pdf).normalized(QString::NormalizationForm_KC).replace(QChar(0x2EDA), QChar(0x9875));
   EXPECT_TRUE(text.contains("员工薪酬套档结果报表"));
-  EXPECT_TRUE(text.contains(QStringLiteral("第 %1 页，共 %1 页").arg(printed)));
+  EXPECT_TRUE(text.contains(QStringLiteral("第 %1 页，共 %1 页").arg(printed).normalized(QString::NormalizationForm_KC))) << "the last page's number";
   EXPECT_TRUE(frm.dbgrdhReport->SelectedRows().isEmpty());
 
   ui.FileNames = {dir.Base() + "/报表"};
