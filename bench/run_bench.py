@@ -14,7 +14,7 @@ built offscreen over the placed rows, timed from their creation to the first pai
 
 Floors: staff import - the sqlite3 shell's `.import --csv` of the same file into an empty
 table; placement - sqlite3 running one UPDATE per placed row from a prepared SQL file inside one
-transaction. The ratio targets are judged at 100,000 rows; a smaller sheet's ratio is shown as
+transaction; .xlsx export - the .xls export of the same report (peak below 300 MB). The ratio targets are judged at 100,000 rows; a smaller sheet's ratio is shown as
 "(info)", since the process start-up outweighs its floor. The 10k-vs-100k lines compare the same
 workload at both sizes: linear growth gives at most 10x (start-up makes it less); above 11.5x
 counts as faster than linear.
@@ -34,6 +34,8 @@ MB = 1024.0
 LINEAR_LIMIT = 11.5
 TARGET_ROWS = 100000   # the ratio targets are set for this many staff rows
 MEMORY_LIMIT_MB = 1024
+# workloads held to a tighter peak than the general limit
+MEMORY_LIMITS_MB = {"export-report .xlsx": 300}
 TIME = "/usr/bin/time"  # GNU time (Debian package "time", in scripts/install-deps.sh)
 RSS_DIR = "/tmp"
 WINDOW_LIMIT_S = 1.0
@@ -187,6 +189,10 @@ class Bench:
             for ext in ("csv", "xls"):
                 w.append(("export-report ." + ext, n,
                           lambda n=n, e=ext: self.time_cli("placed_%d" % n, "export-report", os.path.join(out, "report.%s" % e)), None, None, None))
+            # the newer workbook against the legacy one of the same report: its floor is the .xls export
+            w.append(("export-report .xlsx", n,
+                      lambda n=n: self.time_cli("placed_%d" % n, "export-report", os.path.join(out, "report.xlsx")),
+                      "export-report-xls", lambda n=n: self.time_cli("placed_%d" % n, "export-report", os.path.join(out, "floor.xls")), 2))
             if os.path.exists(self.window_bench):
                 for window in ("placement", "report"):
                     w.append(("window %s first paint" % window, n, lambda n=n, win=window: self.time_window(n, win), None, None, "paint"))
@@ -217,7 +223,7 @@ class Bench:
             median = statistics.median(times)
             peak = max(rss) / MB
             self.results[(name, n)] = median
-            ok = peak <= MEMORY_LIMIT_MB
+            ok = peak <= MEMORY_LIMITS_MB.get(name, MEMORY_LIMIT_MB)
             if target == "paint":
                 ok = ok and median < WINDOW_LIMIT_S
                 print("%-30s %7d %9.3f %9.3f %9s %7s %8s %9.1f  %s" % (

@@ -13,18 +13,16 @@
 #include <limits>
 
 namespace {
-const QStringList kExportTypes = {"csv", "xls", "htm", "rtf", "txt"}; // in the save dialog's filter order
+const QStringList kExportTypes = {"csv", "xls", "htm", "rtf", "txt", "xlsx"}; // in the save dialog's filter order
+const QStringList kPageExportTypes = kExportTypes + QStringList{"pdf"};           // the matrix is also printed
 
-// The save dialog's file type for the file's extension; 0 when it names none of the five.
-int FilterIndexOf(const QString& file) { return int(kExportTypes.indexOf(QFileInfo(file).suffix().toLower())) + 1; }
-
-bool CheckExportFile(TCliContext& ctx, const QString& file) {
+bool CheckExportFile(TCliContext& ctx, const QString& file, const QStringList& types) {
   if (file.isEmpty()) {
     ctx.Err(QStringLiteral("缺少导出文件名 FILE"));
     return false;
   }
-  if (FilterIndexOf(file) == 0) {
-    ctx.Err(QStringLiteral("不支持的导出格式：%1（可用扩展名：csv、xls、htm、rtf、txt）").arg(QDir::toNativeSeparators(file)));
+  if (!types.contains(QFileInfo(file).suffix().toLower())) {
+    ctx.Err(QStringLiteral("不支持的导出格式：%1（可用扩展名：%2）").arg(QDir::toNativeSeparators(file), types.join(QStringLiteral("、"))));
     return false;
   }
   return true;
@@ -48,7 +46,7 @@ int CmdScore(TCliContext& ctx) {
 int CmdExportPositions(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1; // takes --project before the file name is looked for
   const QString file = ctx.TakePositional();
-  if (!CheckExportFile(ctx, file)) return 1;
+  if (!CheckExportFile(ctx, file, kExportTypes)) return 1;
   const int count = ctx.DM.LoadPosEvalData();
   TDataSetExportSource grid(&ctx.DM.FDQryPostion);
   ctx.DM.FillPosEvalExport(&grid);
@@ -62,7 +60,7 @@ int CmdExportPositions(TCliContext& ctx) {
 int CmdExportMatrix(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1; // takes --project before the file name is looked for
   const QString file = ctx.TakePositional();
-  if (!CheckExportFile(ctx, file)) return 1;
+  if (!CheckExportFile(ctx, file, kPageExportTypes)) return 1;
   ctx.DM.LoadPosEvalData();
   if (!ctx.DM.PLMatrixAvailable()) return 1;
   TMemoryStringGrid grid;
@@ -129,7 +127,7 @@ int CmdSetOrg(TCliContext& ctx) {
 }
 
 // The file types the export commands tell apart by the extension.
-TCliPositional ExportFile() { return {.Name = QStringLiteral("FILE"), .Help = QStringLiteral("导出文件名"), .Extensions = kExportTypes}; }
+TCliPositional ExportFile(const QStringList& types) { return {.Name = QStringLiteral("FILE"), .Help = QStringLiteral("导出文件名"), .Extensions = types}; }
 
 const TCliRegistrar orgScale({.Name = QStringLiteral("org-scale"),
                               .Usage = QStringLiteral("org-scale                     计算并保存机构规模，输出规模等级"),
@@ -140,15 +138,15 @@ const TCliRegistrar score({.Name = QStringLiteral("score"),
                            .Run = CmdScore,
                            .ActsOnProject = true});
 const TCliRegistrar exportPositions({.Name = QStringLiteral("export-positions"),
-                                     .Usage = QStringLiteral("export-positions FILE         导出职位评估表（格式取自扩展名 csv/xls/htm/rtf/txt）"),
+                                     .Usage = QStringLiteral("export-positions FILE         导出职位评估表（格式取自扩展名 csv/xls/xlsx/htm/rtf/txt）"),
                                      .Run = CmdExportPositions,
                                      .ActsOnProject = true,
-                                     .Positionals = {ExportFile()}});
+                                     .Positionals = {ExportFile(kExportTypes)}});
 const TCliRegistrar exportMatrix({.Name = QStringLiteral("export-matrix"),
-                                  .Usage = QStringLiteral("export-matrix FILE            导出职位职级矩阵（格式取自扩展名 csv/xls/htm/rtf/txt）"),
+                                  .Usage = QStringLiteral("export-matrix FILE            导出职位职级矩阵（格式取自扩展名 csv/xls/xlsx/htm/rtf/txt/pdf）"),
                                   .Run = CmdExportMatrix,
                                   .ActsOnProject = true,
-                                  .Positionals = {ExportFile()}});
+                                  .Positionals = {ExportFile(kPageExportTypes)}});
 const TCliRegistrar importPositions(
     {.Name = QStringLiteral("import-positions"),
      .Usage = QStringLiteral("import-positions FILE         从 CSV 导入部门与岗位（部门编号,部门名称,岗位编号,岗位名称,11 项评分[,职级]）"),

@@ -135,7 +135,8 @@ int CmdExportReport(TCliContext& ctx) {
     const TFieldDef& f = report.FieldDef(i);
     source.AddColumn(f.Name, f.Name, f.Type == TFieldType::ftInteger || f.Type == TFieldType::ftFloat);
   }
-  const int sheets = ctx.DM.ExportGridToFile(source, file); // a refusal raises: its message, exit 1
+  // a .pdf gets the printout's pages; a refusal raises: its message, exit 1
+  const int sheets = ctx.DM.ExportGridToFile(source, file, TDMSys::ReportPageTitle);
   ctx.Out(QStringLiteral("已导出 %1 条到 %2").arg(source.RowCount()).arg(QDir::toNativeSeparators(file)) + ExportSheetsNote(source.RowCount(), sheets));
   return 0;
 }
@@ -173,10 +174,11 @@ const TCliRegistrar setRule({.Name = QStringLiteral("set-rule"),
                              .Positionals = {{.Name = QStringLiteral("ID"), .Help = QStringLiteral("套档规则编号"), .Kind = TCliKind::Integer}}});
 const TCliRegistrar exportReport(
     {.Name = QStringLiteral("export-report"),
-     .Usage = QStringLiteral("export-report FILE                    导出薪酬套档报表（csv/xls/htm/rtf/txt）"),
+     .Usage = QStringLiteral("export-report FILE                    导出薪酬套档报表（csv/xls/xlsx/htm/rtf/txt/pdf）"),
      .Run = CmdExportReport,
      .ActsOnProject = true,
      .Positionals = {{.Name = QStringLiteral("FILE"),
                       .Help = QStringLiteral("导出文件"),
-                      .Extensions = {QStringLiteral("csv"), QStringLiteral("xls"), QStringLiteral("htm"), QStringLiteral("rtf"), QStringLiteral("txt")}}}});
+                      .Extensions = {QStringLiteral("csv"), QStringLiteral("xls"), QStringLiteral("htm"), QStringLiteral("rtf"), QStringLiteral("txt"),
+                                     QStringLiteral("xlsx"), QStringLiteral("pdf")}}}});
 } // namespace

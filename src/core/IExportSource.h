@@ -12,4 +12,6 @@ public:
   virtual QString CellText(int row, int col) const = 0; // the text the grid displays
   // xls: cells of such a column that parse as plain numbers are written as numbers
   virtual bool ColumnIsNumeric(int /*col*/) const { return false; }
+  // the column's width on screen in pixels, the least a printed page gives it; 0 when not shown
+  virtual int ColumnWidth(int /*col*/) const { return 0; }
 };

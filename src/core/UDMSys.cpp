@@ -31,8 +31,11 @@ QString StatementTime() {
 }
 } // namespace
 
+// the newer types come last, so the stored and scripted type numbers keep naming the same types
 const QString TDMSys::SaveDialogFilter = QStringLiteral(
-    "CSV(逗号分隔符) (*.csv)|*.CSV|Microsoft Office Excel 工作簿 (*.xls)|*.XLS|网页 (*.htm)|*.HTM|RTF格式 (*.rtf)|*.RTF|文本文件 (*.txt)|*.TXT");
+    "CSV(逗号分隔符) (*.csv)|*.CSV|Microsoft Office Excel 工作簿 (*.xls)|*.XLS|网页 (*.htm)|*.HTM|RTF格式 (*.rtf)|*.RTF|文本文件 (*.txt)|*.TXT|"
+    "Excel 工作簿 (*.xlsx)|*.XLSX");
+const QString TDMSys::SavePagesDialogFilter = SaveDialogFilter + QStringLiteral("|PDF 文件 (*.pdf)|*.PDF");
 
 TDMSys::TDMSys(IUiServices* ui, IUpdateChecker* updater) : atupgrd(updater), FUI(ui) {
   DMSys = this;

@@ -164,7 +164,8 @@ public:
   // Asks for a file, proposing a workbook, and writes the matrix in the type the final name says;
   // false when the dialog was cancelled.
   bool ExportPL(IStringGrid* Grid);
-  // Writes the matrix to FileName in the format its extension names (csv, xls, htm, rtf, txt);
+  // Writes the matrix to FileName in the format its extension names (csv, xls, xlsx, htm, rtf,
+  // txt, pdf; xlsx and pdf keep one name a line in a cell);
   // returns the number of worksheets written. Failures, a matrix too wide for .xls among them,
   // raise EInOutError and leave no file.
   int SavePLMatrix(IStringGrid* Grid, const QString& FileName);
@@ -349,13 +350,18 @@ public:
   // ---- reports and export (src/reports/ReportOps.cpp) ----
   // @@reports
   // Exports the grid to the file and type chosen in the save dialog (a failed write raises);
-  // always 0, the result the callers of the grid export expect.
-  quint8 ExportReport(IExportGrid* Sender);
+  // always 0, the result the callers of the grid export expect. With a page title the dialog
+  // offers PDF too: the printout's pages under that title.
+  quint8 ExportReport(IExportGrid* Sender, const QString& PageTitle = QString());
   // Writes the grid to the file in the format its extension names and logs it; returns how many
   // sheets a workbook took. A refused or failed write raises with the reason, nothing left.
-  int ExportGridToFile(const IExportSource& Source, const QString& FileName);
+  // A .pdf is written as pages (ExportPagesToFile) when a page title is given, else refused.
+  int ExportGridToFile(const IExportSource& Source, const QString& FileName, const QString& PageTitle = QString());
+  // The grid as the printout's pages in a PDF file: the title, the project and the time in the
+  // footer, page numbers. Returns the pages written; a failed write raises, nothing left.
+  int ExportPagesToFile(const IExportSource& Source, const QString& FileName, const QString& Title);
   // The chosen name with the chosen type's extension appended unless it already ends in it;
-  // "" for a filter index outside 1-5.
+  // "" for a filter index outside the save dialog's types (1-7: SavePagesDialogFilter's).
   static QString ExportFileName(const QString& FileName, int FilterIndex);
   static QString ExportProposedName(const QDateTime& Now);
   int SaveFilterIndex = 1; // the save dialog's file type, kept between exports as the dialog keeps it
@@ -384,8 +390,11 @@ public:
   TDataSource dsReport{&FDQryReport};
   TDataSource dsInudsCls{&FDQryIndusCls};
   TDataSource dsIndustries{&FDQryIndustries};
-  // The filter of the shared save dialog: five file types, description and pattern pairs.
+  // The filter of the shared save dialog: six file types, description and pattern pairs.
   static const QString SaveDialogFilter;
+  // The same with PDF as the seventh type, for the windows whose grid is also printed.
+  static const QString SavePagesDialogFilter;
+  static const QString ReportPageTitle; // "员工薪酬套档结果报表", over every page of the report
 
 private:
   IUiServices* FUI;

@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <cmath>
 
@@ -64,8 +65,9 @@ bool GroupPoints(TDMSys& dm, const QString& valueField, const QString& dataType,
 bool Editing(const TDataSet& ds) { return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert; }
 
 // The matrix as written to a file: the header row gives the titles and each cell its names on
-// one line, "A/B" rather than one name a line as the window shows them.
-TExportTable MatrixTable(IStringGrid* grid) {
+// one line, "A/B" rather than one name a line as the window shows them. The formats that can
+// break lines in a cell (xlsx, pdf) keep the window's one name a line.
+TExportTable MatrixTable(IStringGrid* grid, bool lineBreaks) {
   QStringList titles;
   for (int c = 0; c < grid->ColCount(); ++c) titles << grid->Cell(c, 0);
   TExportTable table(titles);
@@ -75,7 +77,7 @@ TExportTable MatrixTable(IStringGrid* grid) {
     QStringList cells;
     for (int c = 0; c < grid->ColCount(); ++c) {
       QString text = grid->Cell(c, r);
-      if (c > 0) text.remove(QStringLiteral("\r\n"));
+      if (c > 0 && !lineBreaks) text.remove(QStringLiteral("\r\n"));
       cells << text;
     }
     table.AddRow(cells);
@@ -453,7 +455,7 @@ bool TDMSys::ExportPL(IStringGrid* Grid) {
   // The proposal is a workbook, so the dialog opens on the workbook type: opened on another type it
   // would turn the proposed extension into that type's.
   int filterIndex = kXlsFilterIndex;
-  const QString chosen = UI()->SaveFileName(QStringLiteral("另存为"), SaveDialogFilter, PLMatrixFileName(ProjectName, QDate::currentDate()), &filterIndex);
+  const QString chosen = UI()->SaveFileName(QStringLiteral("另存为"), SavePagesDialogFilter, PLMatrixFileName(ProjectName, QDate::currentDate()), &filterIndex);
   if (chosen.isEmpty()) return false;
   // the file is what its name says: the chosen type's extension is added when the name lacks it,
   // and the format follows that extension ("矩阵.csv" under the workbook type becomes "矩阵.csv.xls")
@@ -469,10 +471,14 @@ bool TDMSys::ExportPL(IStringGrid* Grid) {
 int TDMSys::SavePLMatrix(IStringGrid* Grid, const QString& FileName) {
   // a matrix wider than a workbook's 256 columns is refused as .xls with the writer's reason, and
   // nothing is written: the file is replaced only when complete
-  const TExportTable table = MatrixTable(Grid);
+  const QString extension = QFileInfo(FileName).suffix().toLower();
+  const TExportTable table = MatrixTable(Grid, extension == QStringLiteral("xlsx") || extension == QStringLiteral("pdf"));
   QString error;
   int sheets = 1;
-  if (!ExportToFile(table, FileName, kMatrixSheet, &error, &sheets)) throw EInOutError(error);
+  if (extension == QStringLiteral("pdf"))
+    ExportPagesToFile(table, FileName, kMatrixSheet); // the printout's pages, titled as the sheet
+  else if (!ExportToFile(table, FileName, kMatrixSheet, &error, &sheets))
+    throw EInOutError(error);
   Logger.InfoFmt(QStringLiteral("导出职位职级矩阵: %s"), QDir::toNativeSeparators(FileName));
   return sheets;
 }

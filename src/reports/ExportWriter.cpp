@@ -6,6 +6,7 @@
 #include "reports/RtfWriter.h"
 #include "reports/TextWriter.h"
 #include "reports/XlsWriter.h"
+#include "reports/XlsxWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,11 +23,18 @@ QString CannotWrite(const QString& fileName) {
 bool ExportToFile(const IExportSource& source, const QString& fileName, const QString& sheetName, QString* error, int* sheets) {
   if (sheets) *sheets = 1;
   const QString extension = QFileInfo(fileName).suffix().toLower();
-  const QStringList known = {"csv", "xls", "htm", "html", "rtf", "txt"};
+  const QStringList known = {"csv", "xls", "xlsx", "htm", "html", "rtf", "txt"};
   if (!known.contains(extension)) {
     if (error)
       *error = QStringLiteral("不支持的导出格式：%1").arg(extension.isEmpty() ? QDir::toNativeSeparators(fileName) : "." + extension);
     return false;
+  }
+
+  // libxlsxwriter writes to a file name; it keeps the same contract with a temporary file of its own
+  if (extension == "xlsx") {
+    if (!TXlsxWriter(sheetName).Write(source, fileName, error)) return false;
+    if (sheets) *sheets = TXlsxWriter::SheetCount(source.RowCount());
+    return true;
   }
 
   QSaveFile file(fileName);

@@ -292,7 +292,7 @@ TEST(CliHelp, TheBashCompletionKnowsEveryCommandOptionAndFileType) {
   EXPECT_EQ(lines[0], "project-new project-list");
   EXPECT_EQ(lines[1], "--mode");
   EXPECT_EQ(lines[2], "position department");
-  EXPECT_EQ(Words(lines[3], " "), QSet<QString>({"a.csv", "b.XLS"}));
+  EXPECT_EQ(Words(lines[3], " "), QSet<QString>({"a.csv", "b.XLS", "c.pdf"}));
   EXPECT_EQ(lines[4], QString());
 }
 } // namespace

@@ -152,6 +152,8 @@ QString KindOf(const QString& file) {
   if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return "xls";
   if (bytes.startsWith("<!DOCTYPE html>")) return "htm";
   if (bytes.startsWith("{\\rtf")) return "rtf";
+  if (bytes.startsWith("PK\x03\x04")) return "xlsx";
+  if (bytes.startsWith("%PDF-")) return "pdf";
   const QByteArray firstLine = bytes.left(bytes.indexOf('\n'));
   if (bytes.startsWith("\xEF\xBB\xBF") && firstLine.contains('\t')) return "txt";
   if (bytes.startsWith("\xEF\xBB\xBF") && firstLine.contains(',')) return "csv";
@@ -159,7 +161,8 @@ QString KindOf(const QString& file) {
 }
 
 // Every export command writes the file it names, in the format its extension names, and names
-// only a file it wrote; a matrix too wide for a workbook is refused as .xls and nothing is written.
+// only a file it wrote; a matrix too wide for a workbook is refused as .xls and nothing is written,
+// while .xlsx takes it; the positions have no printout, so no PDF either.
 TEST_F(Cli, ExportsWriteTheNamedFileInTheNamedFormatOrNothing) {
   const qint64 dept = f.AddDept(project, "D000", QStringLiteral("部门0"));
   f.Exec(QStringLiteral("INSERT INTO tavro_depts (project_id, dept_code, dept_name) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
@@ -174,11 +177,24 @@ TEST_F(Cli, ExportsWriteTheNamedFileInTheNamedFormatOrNothing) {
   struct {
     const char* Command;
     const char* File;
-    const char* Kind; // nullptr: refused
+    const char* Kind;    // nullptr: refused
+    const char* Refusal; // the start of its message
   } cases[] = {
-      {"export-matrix", "w.xls", nullptr},    {"export-matrix", "w.csv", "csv"},     {"export-matrix", "w.HTM", "htm"},
-      {"export-positions", "p.xls", "xls"},   {"export-positions", "p.rtf", "rtf"},  {"export-positions", "p.csv", "csv"},
-      {"export-report", "r.xls", "xls"},      {"export-report", "r.txt", "txt"},     {"export-report", "r.htm", "htm"},
+      {"export-matrix", "w.xls", nullptr, "xls 格式最多容纳 256 列，本表有 301 列"},
+      {"export-matrix", "w.csv", "csv", nullptr},
+      {"export-matrix", "w.HTM", "htm", nullptr},
+      {"export-matrix", "w.xlsx", "xlsx", nullptr},
+      {"export-matrix", "w.PDF", "pdf", nullptr},
+      {"export-positions", "p.xls", "xls", nullptr},
+      {"export-positions", "p.rtf", "rtf", nullptr},
+      {"export-positions", "p.csv", "csv", nullptr},
+      {"export-positions", "p.xlsx", "xlsx", nullptr},
+      {"export-positions", "p.pdf", nullptr, "不支持的导出格式："},
+      {"export-report", "r.xls", "xls", nullptr},
+      {"export-report", "r.txt", "txt", nullptr},
+      {"export-report", "r.htm", "htm", nullptr},
+      {"export-report", "r.XLSX", "xlsx", nullptr},
+      {"export-report", "r.pdf", "pdf", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Command) + " " + c.File);
@@ -188,7 +204,7 @@ TEST_F(Cli, ExportsWriteTheNamedFileInTheNamedFormatOrNothing) {
     const QStringList written = QDir(out.path()).entryList(QDir::Files);
     if (!c.Kind) {
       EXPECT_NE(r.Code, 0);
-      EXPECT_TRUE(r.Err.contains(QStringLiteral("xls 格式最多容纳 256 列，本表有 301 列"))) << r.Err.toStdString();
+      EXPECT_TRUE(r.Err.startsWith(QString::fromUtf8(c.Refusal))) << r.Err.toStdString();
       EXPECT_FALSE(r.Out.contains(QStringLiteral("已导出"))) << r.Out.toStdString();
       EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
       continue;
@@ -219,7 +235,8 @@ TEST_F(Cli, ExportsLongerThanOneSheetSaySo) {
     bool Note;
   } cases[] = {{"export-positions", "p.xls", "已导出 65536 个岗位到 ", true},
                {"export-report", "r.xls", "已导出 65536 条到 ", true},
-               {"export-report", "r.csv", "已导出 65536 条到 ", false}};
+               {"export-report", "r.csv", "已导出 65536 条到 ", false},
+               {"export-report", "r.xlsx", "已导出 65536 条到 ", false}}; // one .xlsx sheet holds a million rows
   for (const auto& c : cases) {
     SCOPED_TRACE(c.File);
     const QString file = dir.filePath(c.File);

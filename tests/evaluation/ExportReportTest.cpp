@@ -22,7 +22,8 @@ TEST(ExportReportNames, ExtensionOfTheChosenTypeIsAppendedUnlessTheNameEndsInIt)
       {"报表", 1, "报表.csv"},         {"报表.csv", 1, "报表.csv"},   {"报表.CsV", 1, "报表.CsV"},
       {"报表.csv", 2, "报表.csv.xls"}, {"报表.xls", 2, "报表.xls"},   {"报表", 3, "报表.htm"},
       {"报表.RTF", 4, "报表.RTF"},     {"报表.rtf", 5, "报表.rtf.txt"}, {"报表csv", 1, "报表csv.csv"},
-      {"报表", 6, ""},                 {"报表", 0, ""},
+      {"报表", 6, "报表.xlsx"},        {"报表.XLSX", 6, "报表.XLSX"}, {"报表.xls", 6, "报表.xls.xlsx"},
+      {"报表", 7, "报表.pdf"},         {"报表", 8, ""},               {"报表", 0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TDMSys::ExportFileName(QString::fromUtf8(c.name), c.filter), QString::fromUtf8(c.expected)) << c.name << " " << c.filter;
   EXPECT_EQ(TDMSys::ExportProposedName(QDateTime(QDate(2024, 3, 7), QTime(9, 5))), QStringLiteral("员工薪酬套档-202403070905"));
@@ -104,7 +105,7 @@ TEST_F(ExportReport, CancelOrAnUnknownTypeWritesNothingAndClearsTheSelection) {
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "cancelled";
 
   f.Ui.FileNames = {dir.filePath("x")};
-  f.Ui.SaveFilterIndex = 6;
+  f.Ui.SaveFilterIndex = 8;
   f.DM->ExportReport(&grid);
   EXPECT_EQ(grid.SelectedRowCount(), 0);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "unknown type";

@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,7 +109,7 @@ TEST_F(Matrix, ExportProposesAWorkbookAndWritesWhatTheFileNameSays) {
     EXPECT_TRUE(f.DM->ExportPL(&grid));
     EXPECT_EQ(f.Ui.LastOfferedFilterIndex, 2) << "the dialog opens on the workbook type";
     EXPECT_EQ(f.Ui.LastProposedName, TDMSys::PLMatrixFileName(QStringLiteral("某公司"), QDate::currentDate()));
-    EXPECT_EQ(f.Ui.LastFilter, TDMSys::SaveDialogFilter);
+    EXPECT_EQ(f.Ui.LastFilter, TDMSys::SavePagesDialogFilter) << "the matrix is offered as PDF too";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{c.Written}) << "one file, named as written";
     const QString file = dir.filePath(c.Written);
     TXlsReader book;
@@ -125,6 +129,22 @@ TEST_F(Matrix, ExportProposesAWorkbookAndWritesWhatTheFileNameSays) {
     EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("A岗/\r\nB岗")) << "the window keeps one name a line";
   }
   EXPECT_TRUE(f.Ui.Shown.isEmpty()) << "one sheet needs no word";
+
+  // the newer workbook keeps one name a line, wrapped, as the window shows the cell
+  QTemporaryDir dir;
+  f.Ui.FileNames = {dir.filePath("m7")};
+  f.Ui.SaveFilterIndex = 6;
+  EXPECT_TRUE(f.DM->ExportPL(&grid));
+  ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m7.xlsx"});
+  QProcess reader;
+  reader.start("/usr/bin/python3", {SourcePath("tests/reports/read_xlsx.py"), dir.filePath("m7.xlsx")});
+  ASSERT_TRUE(reader.waitForFinished(60000));
+  const QJsonObject sheet = QJsonDocument::fromJson(reader.readAllStandardOutput()).object().value("sheets").toArray()[0].toObject();
+  EXPECT_EQ(sheet.value("name").toString(), QStringLiteral("职位职级矩阵"));
+  const QJsonObject cell = sheet.value("rows").toArray()[1].toArray()[1].toObject();
+  EXPECT_EQ(cell.value("v").toString(), QStringLiteral("A岗/\nB岗"));
+  EXPECT_TRUE(cell.value("wrap").toBool());
+  EXPECT_EQ(sheet.value("rows").toArray()[1].toArray()[0].toObject().value("v").toDouble(), 12) << "the grade is a number";
 
   // cancelling writes nothing
   f.Ui.FileNames.clear();

@@ -33,6 +33,8 @@ TEST_F(ExportToFileTest, ExtensionChoosesTheFormat) {
       {"b.CSV", "\xEF\xBB\xBF岗位,工资\r\n"},
       {"c.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
       {"d.Xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
+      {"x.xlsx", "PK\x03\x04"},
+      {"y.XLSX", "PK\x03\x04"},
       {"e.htm", "<!DOCTYPE html>"},
       {"f.HTML", "<!DOCTYPE html>"},
       {"g.rtf", "{\\rtf1"},

@@ -163,6 +163,37 @@ TEST_F(SalReportWindow, ExportWritesTheGridAndLeavesNoRowSelected) {
   EXPECT_TRUE(frm.dbgrdhReport->SelectedRows().isEmpty());
 }
 
+// The export offers the newer workbook and the printout as a PDF beside the older types; the PDF
+// holds the same pages as the printout.
+TEST_F(SalReportWindow, ExportOffersAndWritesXlsxAndPdf) {
+  TfrmSalReport frm;
+  frm.show();
+  ui.FileNames = {dir.Base() + "/报表"};
+  ui.SaveFilterIndex = 7;
+  frm.actExport->trigger();
+  EXPECT_TRUE(ui.LastFilter.contains("|Excel 工作簿 (*.xlsx)|*.XLSX|PDF 文件 (*.pdf)|*.PDF")) << ui.LastFilter.toStdString();
+  const QString pdf = dir.Base() + "/报表.pdf";
+  ASSERT_TRUE(ReadAll(pdf).startsWith("%PDF-"));
+  QPrinter printer(QPrinter::HighResolution);
+  frm.FitPage(&printer);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.Base() + "/printed.pdf");
+  const int printed = frm.PrintReport(&printer);
+  EXPECT_EQ(PdfPages(pdf), printed);
+  // the font names some characters by their radicals: U+2F00 on map back under compatibility
+  // normalisation (full-width punctuation too), U+2EDA is 页
+  const QString text = PdfText(pdf).normalized(QString::NormalizationForm_KC).replace(QChar(0x2EDA), QChar(0x9875));
+  EXPECT_TRUE(text.contains("员工薪酬套档结果报表"));
+  EXPECT_TRUE(text.contains(QStringLiteral("第 %1 页，共 %1 页").arg(printed).normalized(QString::NormalizationForm_KC))) << "the last page's number";
+  EXPECT_TRUE(frm.dbgrdhReport->SelectedRows().isEmpty());
+
+  ui.FileNames = {dir.Base() + "/报表"};
+  ui.SaveFilterIndex = 6;
+  frm.actExport->trigger();
+  EXPECT_TRUE(ReadAll(dir.Base() + "/报表.xlsx").startsWith("PK\x03\x04"));
+  EXPECT_TRUE(ui.Shown.isEmpty()) << ui.LastText().toStdString();
+}
+
 TEST_F(SalReportWindow, LongNamesArePrintedWhole) {
   // the longer the names, the more the page has to give: sideways, a smaller font, then
   // wrapped cells

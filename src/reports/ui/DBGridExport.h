@@ -17,7 +17,7 @@ public:
   int RowCount() const override;
   QString CellText(int row, int col) const override;
   bool ColumnIsNumeric(int col) const override;
-  int ColumnWidth(int col) const; // on screen, in pixels
+  int ColumnWidth(int col) const override; // on screen, in pixels
   QList<int> ColumnWidths() const;
 
   void SetFocus() override;

@@ -1,51 +1,15 @@
 #pragma once
-#include <QList>
-#include <QString>
-#include <functional>
+#include "reports/ReportPages.h"
 
-class IExportSource;
-class QPainter;
 class QPrinter;
 
-// Prints the columns and rows of a grid as a table across the page width: the page title over
-// every page, the column titles repeated at the top of each page, and a footer with the page
-// number. Every column is as wide as its longest text needs, so nothing is cut: a table wider
-// than the page is printed in a smaller font and, when even that is too wide, its cells wrap.
-// Sizes given in pixels are screen pixels (96 per inch) and scale with the printer.
-class TReportPrinter {
+// The report's pages on a printer: the layout is the core's (the PDF export paints the same
+// pages); the printer adds its document name.
+class TReportPrinter : public TReportPages {
 public:
-  // widths: the columns' widths on screen; a column is printed at least that wide.
-  TReportPrinter(const IExportSource& source, const QList<int>& widths);
+  using TReportPages::TReportPages;
 
-  QString Title;
-  QString FooterLeft;
-  QString FooterRight;
-  QString FontFamily;          // empty: the application's font
-  int TitlePixelHeight = 21;   // bold
-  int FooterPixelHeight = 11;
-  int BodyPixelHeight = 12;
-  int MinBodyPixelHeight = 9;  // the smallest the table's text shrinks to before its cells wrap
-  // After every page painted: the page number and the page count; false stops the print.
-  std::function<bool(int page, int pages)> OnPage;
-
-  // The page a report is laid out for: A4 upright, margins in millimetres, the title as the
+  // The page a report is laid out for (A4 upright, margins in millimetres) and the title as the
   // document name. Called before a preview or print; the user may change the page afterwards.
   static void PreparePrinter(QPrinter* printer, const QString& title, double marginMM = 12.0);
-  // Turns an upright page sideways when the table is wider than the upright page. Returns
-  // whether the page is now sideways.
-  bool FitOrientation(QPrinter* printer) const;
-  // Paints every page on the printer and returns how many were painted (0 when the printer
-  // could not be started).
-  int Print(QPrinter* printer);
-  // How many pages the rows take on this printer's page.
-  int PageCount(QPrinter* printer) const;
-  // How many rows of one line fit on a page.
-  int RowsPerPage(QPrinter* printer) const;
-
-private:
-  struct TLayout;
-  TLayout Measure(QPrinter* printer) const;
-  void PaintPage(QPainter& painter, const TLayout& layout, int page) const;
-  const IExportSource& FSource;
-  QList<int> FWidths;
 };

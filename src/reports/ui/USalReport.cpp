@@ -22,6 +22,7 @@ namespace {
 const int kProgressFromPages = 20;
 } // namespace
 
+// the same title as the data module's PDF of the report (TDMSys::ReportPageTitle)
 const QString TfrmSalReport::PageTitle = QStringLiteral("员工薪酬套档结果报表");
 
 TfrmSalReport::TfrmSalReport(QWidget* owner) : QDialog(owner) {
@@ -38,7 +39,7 @@ TfrmSalReport::TfrmSalReport(QWidget* owner) : QDialog(owner) {
   actPrint = tlbMain->addAction(TToolImages::Icon(QStringLiteral("printer")), QStringLiteral("打印"));
   actPrint->setToolTip(QStringLiteral("用默认打印机打印报表"));
   actExport = tlbMain->addAction(TToolImages::Icon(QStringLiteral("export")), QStringLiteral("导出"));
-  actExport->setToolTip(QStringLiteral("导出为 CSV、Excel、网页、RTF 或文本文件"));
+  actExport->setToolTip(QStringLiteral("导出为 CSV、Excel、网页、RTF、文本或 PDF 文件"));
   tlbMain->addSeparator();
   actClose = tlbMain->addAction(TToolImages::Icon(QStringLiteral("door_in")), QStringLiteral("关闭"));
 
@@ -162,5 +163,5 @@ bool TfrmSalReport::Print() {
 
 void TfrmSalReport::Export() {
   TDBGridExport source(dbgrdhReport);
-  DMSys->ExportReport(&source);
+  DMSys->ExportReport(&source, PageTitle); // the PDF carries the printout's pages
 }
