@@ -234,15 +234,21 @@ QString TfrmHelp::CurrentPage() const {
   return url.hasFragment() ? file + "#" + url.fragment() : file;
 }
 
-void TfrmHelp::SourceChanged() {
-  // the contents list follows the page shown, also after a link or "后退"
-  const QString file = txtPage->source().path().section('/', -1);
-  for (int i = 0; i < lstContents->count(); ++i)
-    if (lstContents->item(i)->data(Qt::UserRole).toString() == file) {
+void TfrmHelp::SourceChanged(const QUrl& url) {
+  // the contents list follows the page shown, also after a link or "后退": the page in bold
+  const QString file = url.path().section('/', -1);
+  for (int i = 0; i < lstContents->count(); ++i) {
+    QListWidgetItem* item = lstContents->item(i);
+    const bool shown = item->data(Qt::UserRole).toString() == file;
+    QFont font = item->font();
+    font.setBold(shown);
+    item->setFont(font);
+    if (shown) {
       const bool blocked = lstContents->blockSignals(true);
       lstContents->setCurrentRow(i);
       lstContents->blockSignals(blocked);
     }
+  }
 }
 
 void TfrmHelp::SearchChanged() {

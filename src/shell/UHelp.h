@@ -7,6 +7,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTextBrowser;
+class QUrl;
 
 // "使用帮助": the user guide compiled into the program (qrc:/help/), one page per window in the
 // order of the main window's flow, with a contents list and a search over all pages. F1 in any
@@ -51,6 +52,6 @@ public:
 private:
   void SearchChanged();
   void ContentsClicked();
-  void SourceChanged();
+  void SourceChanged(const QUrl& url);
   QString FWord; // the searched word, found on each page opened from the results
 };

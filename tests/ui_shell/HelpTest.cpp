@@ -89,6 +89,8 @@ TEST_F(Help, F1OpensThePageOfTheWindowItWasPressedIn) {
     EXPECT_EQ(help->CurrentPage(), c.Page);
     EXPECT_EQ(help->txtPage->source().toString(), "qrc:/help/" + c.Page.section('#', 0, 0) + (c.Page.contains('#') ? "#" + c.Page.section('#', 1) : ""));
     EXPECT_FALSE(help->txtPage->toPlainText().isEmpty());
+    ASSERT_NE(help->lstContents->currentItem(), nullptr);
+    EXPECT_EQ(help->lstContents->currentItem()->data(Qt::UserRole).toString(), c.Page.section('#', 0, 0)) << "the contents list follows the page";
     // owned by that window, so that a modal window does not shut it out
     EXPECT_EQ(help->parentWidget(), c.Window);
     c.Window->hide();
