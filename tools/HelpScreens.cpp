@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   }
   dm.OpenProject(QString::number(id));
   {
+    dm.AutoOpenPrj = true; // the main window shows the sample as the open project
     TfrmMain main;
     Shoot(&main, "main");
   }

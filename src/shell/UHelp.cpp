@@ -101,12 +101,16 @@ QString TfrmHelp::OnlineHelpUrl(const QString& helpUrl) {
 }
 
 QString TfrmHelp::PageText(const QString& file) {
+  // the pages are compiled in and never change while the program runs: each is read once
+  static QHash<QString, QString> texts;
+  const auto known = texts.constFind(file);
+  if (known != texts.constEnd()) return known.value();
   InitHelpResource();
   QFile f(QStringLiteral(":/help/") + file);
   if (!f.open(QIODevice::ReadOnly)) return QString();
   QTextDocument doc;
   doc.setHtml(QString::fromUtf8(f.readAll()));
-  return doc.toPlainText();
+  return *texts.insert(file, doc.toPlainText());
 }
 
 QStringList TfrmHelp::SearchPages(const QString& word) {
