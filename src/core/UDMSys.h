@@ -112,6 +112,16 @@ public:
   static int CenterLevelOf(int levels);
   // A new project with its defaults, saved at once; returns its id (the command line's project-new).
   qint64 CreateProject(const QString& name, int levels, bool peMode);
+  // The folder of the sample engagement's files: <prefix>/share/tavro/sample beside the installed
+  // program, else the source tree's data/sample; "" when neither holds them.
+  static QString SampleDataDir();
+  // "从示例开始": a complete small engagement (departments, rated and graded positions, a computed
+  // standard, the staff imported, matched and placed) made by the operations below from the files
+  // in SampleDir (default SampleDataDir()). The new-project dialog's unsaved row, when there is
+  // one, becomes the sample's project; otherwise a new row named Name (default the sample's own
+  // name) with Levels steps (0: the row's or the sample's). One transaction: any failure raises
+  // with the reason and leaves nothing. The open project stays open; returns the new id.
+  qint64 CreateSampleProject(const QString& Name = QString(), int Levels = 0, const QString& SampleDir = QString());
   void LoadDeptList();
   void FDQryDeptBeforePost(TDataSet& DataSet);
   QString DeleteDept();

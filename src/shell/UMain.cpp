@@ -9,6 +9,7 @@
 #include "shell/AutoUpgrader.h"
 #include "shell/UAbout.h"
 #include "shell/UContactQRCode.h"
+#include "shell/UHelp.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -95,7 +96,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   htmlblWebSite->setObjectName(QStringLiteral("htmlblWebSite"));
   htmlblWebSite->setGeometry(606, 120, 187, 17);
   htmlblWebSite->setTextFormat(Qt::RichText);
-  htmlblWebSite->setOpenExternalLinks(true);
+  // "使用帮助" opens the guide shipped with the program; "在线帮助" the configured web address
+  connect(htmlblWebSite, &QLabel::linkActivated, this, [this](const QString& link) {
+    if (link == QLatin1String("tavro:help"))
+      TfrmHelp::ShowHelp(this, QStringLiteral("index.html"));
+    else
+      QDesktopServices::openUrl(QUrl(link));
+  });
   QFont bold = font();
   bold.setBold(true);
   htmlblWebSite->setFont(bold);
@@ -147,7 +154,11 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::FormShow() {
-  htmlblWebSite->setText(QStringLiteral("<a href=\"%1\" style=\"color:#1560D0;\">使用帮助</a>").arg(DMSys->HelpURL.toHtmlEscaped()));
+  QString links = QStringLiteral("<a href=\"tavro:help\" style=\"color:#1560D0;\">使用帮助</a>");
+  const QString online = TfrmHelp::OnlineHelpUrl(DMSys->HelpURL);
+  if (!online.isEmpty()) links += QStringLiteral("&nbsp;&nbsp;<a href=\"%1\" style=\"color:#1560D0;\">在线帮助</a>").arg(online.toHtmlEscaped());
+  htmlblWebSite->setText(links);
+  htmlblWebSite->setToolTip(online.isEmpty() ? QStringLiteral("打开随程序安装的使用帮助（任何窗口中按 F1 打开该窗口的说明）") : online);
   RefreshInterval = 60;
   tslblVersion->setText(QStringLiteral("程序版本：") + DMSys->BuildVersion + QStringLiteral("(单击这里获取最新程序)"));
   RefreshStatistics();

@@ -1,5 +1,6 @@
 #include "shell/UiStartup.h"
 
+#include "shell/HelpShortcut.h"
 #include "widgets/Skin.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ void TUiStartup::Apply(QApplication& app) {
   LoadQtTranslations(app);
   ChooseIconTheme();
   TSkin::Apply(app);
+  THelpShortcut::Install(app); // F1 opens the guide at the window's page
 }
 
 bool TUiStartup::LoadQtTranslations(QApplication& app) {

@@ -238,7 +238,8 @@ TEST_F(ProjectWindows, MainWindowCountsRefreshOnlyAfterTheInterval) {
   EXPECT_EQ(main.lblUPCount->text(), "1 个");
   EXPECT_EQ(main.lblPName->text(), "未选择");
   EXPECT_EQ(main.tslblVersion->text(), "程序版本：" + dm.BuildVersion + "(单击这里获取最新程序)");
-  EXPECT_TRUE(main.htmlblWebSite->text().contains(dm.HelpURL));
+  // the placeholder address the configuration starts with is no help: "使用帮助" opens the guide shipped with the program
+  EXPECT_FALSE(main.htmlblWebSite->text().contains(dm.HelpURL));
   EXPECT_TRUE(main.htmlblWebSite->text().contains("使用帮助"));
   AddProject("新建");
   Click(main.imgRefresh);

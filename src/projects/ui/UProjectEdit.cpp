@@ -1,5 +1,6 @@
 #include "projects/ui/UProjectEdit.h"
 
+#include "core/Exceptions.h"
 #include "core/UDMSys.h"
 #include "platform/IUiServices.h"
 #include "widgets/DBCheckBox.h"
@@ -8,6 +9,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,6 +87,12 @@ TfrmProjectEdit::TfrmProjectEdit(QWidget* owner) : QDialog(owner) {
   dbchckbxhHide->setObjectName(QStringLiteral("dbchckbxhHide"));
   dbchckbxhHide->Bind(ds, QStringLiteral("Hide"));
   grid->addWidget(dbchckbxhHide, 6, 1, 1, 3);
+  chkSample = new QCheckBox(QStringLiteral("从示例开始"), grpBasic);
+  chkSample->setObjectName(QStringLiteral("chkSample"));
+  chkSample->setToolTip(QStringLiteral("创建一个完整的示例项目：10 个部门、30 个已评估的岗位、计算好的薪酬标准和 200 名已套档的员工。"
+                                       "项目名称可以不填，使用示例自己的名称。"));
+  chkSample->hide();
+  grid->addWidget(chkSample, 7, 1, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
 
@@ -108,6 +116,8 @@ TfrmProjectEdit::TfrmProjectEdit(QWidget* owner) : QDialog(owner) {
   connect(tscbbLevels, &TDBComboBox::ValueChanged, this, [] { DMSys->PrjLevelsChange(); });
   connect(tsdblkcbbIndusCls, &TDBLookupComboBox::ValueChanged, this, &TfrmProjectEdit::IndusClsChange);
   connect(sbtnSave, &QPushButton::clicked, this, &TfrmProjectEdit::sbtnSaveClick);
+  // the sample is always evaluated: the evaluation choice does not apply to it
+  connect(chkSample, &QCheckBox::toggled, this, [this](bool on) { cbbPosEv->setEnabled(!on); });
   connect(sbtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -125,6 +135,7 @@ void TfrmProjectEdit::FormShow() {
     prj.FieldByName(QStringLiteral("version")).SetAsInteger(1);
     prj.FieldByName(QStringLiteral("PE_mode")).SetAsBoolean(true);
     prj.FieldByName(QStringLiteral("Hide")).SetAsBoolean(false);
+    chkSample->show();
   }
 }
 
@@ -139,11 +150,29 @@ void TfrmProjectEdit::sbtnSaveClick() {
   sbtnSave->setEnabled(false);
   auto enable = qScopeGuard([this] { sbtnSave->setEnabled(true); });
   edtName->UpdateRecord();
+  if (EditMod == 3 && chkSample->isChecked()) {
+    SaveSample();
+    return;
+  }
   if (DMSys->FDQryProject.FieldByName(QStringLiteral("project_name")).AsString().trimmed().isEmpty()) {
     DMSys->UI()->ShowInfo(QStringLiteral("项目名称不能为空，请输入项目名称！"));
     return;
   }
   DMSys->PrjOperation(quint8(EditMod));
+  accept();
+}
+
+void TfrmProjectEdit::SaveSample() {
+  try {
+    DMSys->CreateSampleProject();
+  } catch (const std::exception& e) {
+    // nothing of it was kept, the typed row included: the dialog has nothing left to save
+    DMSys->UI()->ShowWarning(ExceptionMessage(e));
+    reject();
+    return;
+  }
+  DMSys->UI()->ShowInfo(QStringLiteral("示例项目「%1」已创建：部门、岗位评估、薪酬标准和员工套档都已完成，打开它就可以逐个窗口查看。")
+                            .arg(DMSys->FDQryProject.FieldByName(QStringLiteral("project_name")).AsString()));
   accept();
 }
 

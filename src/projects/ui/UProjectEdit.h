@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class TDBCheckBox;
@@ -28,6 +29,8 @@ public:
   TDBComboBox* cbbPosEv;
   TDBMemo* tsdbMmoDescription;
   TDBCheckBox* dbchckbxhHide;
+  // a new project only: save it as the complete sample engagement
+  QCheckBox* chkSample;
   QPushButton* sbtnSave;
   QPushButton* sbtnCancel;
 
@@ -39,6 +42,7 @@ protected:
 private:
   void FormShow();
   void sbtnSaveClick();
+  void SaveSample();
   void IndusClsChange();
   bool FShown = false;
 };
