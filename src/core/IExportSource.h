@@ -12,4 +12,6 @@ public:
   virtual QString CellText(int row, int col) const = 0; // the text the grid displays
   // xls: cells of such a column that parse as plain numbers are written as numbers
   virtual bool ColumnIsNumeric(int /*col*/) const { return false; }
+  // workbooks: the numbers of such a column are ratios, shown as percentages (0.9523 as 95.23%)
+  virtual bool ColumnIsPercent(int /*col*/) const { return false; }
 };

@@ -45,6 +45,7 @@ TEST(MainWindow, TilesOpenTheFeatureWindowsOfTheOpenProject) {
   main.show();
   EXPECT_EQ(OpenedBy([&] { main.lblDeptClick(); }), "") << "no project open: the tile does nothing";
   EXPECT_EQ(OpenedBy([&] { main.lblSalReportClick(); }), "");
+  EXPECT_EQ(OpenedBy([&] { main.lblSalAnalysisClick(); }), "");
   ASSERT_TRUE(dm.OpenProject("1"));
 
   const struct {
@@ -54,6 +55,7 @@ TEST(MainWindow, TilesOpenTheFeatureWindowsOfTheOpenProject) {
       {[&] { main.lblProjectClick(); }, "TfrmProject"},     {[&] { main.lblDeptClick(); }, "TfrmDept"},
       {[&] { main.lblPosEvaClick(); }, "TfrmPosEval"},      {[&] { main.lblSalStdClick(); }, "TfrmSalStd"},
       {[&] { main.lblSalImpClick(); }, "TfrmSalEmpMatch"},  {[&] { main.lblSalReportClick(); }, "TfrmSalReport"},
+      {[&] { main.lblSalAnalysisClick(); }, "TfrmSalAnalysis"},
   };
   for (const auto& t : tiles) EXPECT_EQ(OpenedBy(t.Click), t.Window);
 }
