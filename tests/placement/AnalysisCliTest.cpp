@@ -95,7 +95,7 @@ TEST_F(AnalysisCli, WorkbookHasNumberCellsAndPercentages) {
       "  return [x.ctype,x.value,f]\n"
       "print(json.dumps([cell(2,0),cell(2,5),cell(2,10),cell(2,11),cell(2,12),cell(2,14)]))\n");
   QProcess p;
-  p.start("python3", {"-c", script, book});
+  p.start("/usr/bin/python3", {"-c", script, book});
   ASSERT_TRUE(p.waitForFinished(30000));
   const QJsonArray cells = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
   ASSERT_EQ(cells.size(), 6) << p.readAllStandardError().toStdString();

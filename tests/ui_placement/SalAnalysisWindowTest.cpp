@@ -102,6 +102,15 @@ TEST_F(SalAnalysisWindow, StructurePageWithStaffDotsAndThePlacedSwitch) {
   EXPECT_EQ(frm.chtRanges->DotsAbove->count(), 1);
   EXPECT_EQ(frm.chtRanges->DotsInside->count(), 1);
   EXPECT_EQ(frm.chtRanges->DotsBelow->at(0), QPointF(0, 2900));
+  // TAVRO_SHOT_DIR=DIR keeps pictures of the three pages for a look by eye
+  const QString shots = qEnvironmentVariable("TAVRO_SHOT_DIR");
+  if (!shots.isEmpty()) {
+    for (int page = 0; page < 3; ++page) {
+      frm.pgcMain->setCurrentIndex(page);
+      QApplication::processEvents();
+      frm.grab().save(shots + QStringLiteral("/analysis-%1.png").arg(page));
+    }
+  }
   frm.chkPlaced->setChecked(true); // 套档薪资: both placed are on a step, 丙 has none
   EXPECT_EQ(frm.chtRanges->DotsBelow->count(), 0);
   EXPECT_EQ(frm.chtRanges->DotsAbove->count(), 0);
