@@ -43,6 +43,8 @@ TEST(MainWindow, TilesOpenTheFeatureWindowsOfTheOpenProject) {
             false);
   TfrmMain main;
   main.show();
+  // TAVRO_SHOT_DIR=DIR keeps a picture of the home screen and its tiles for a look by eye
+  if (qEnvironmentVariableIsSet("TAVRO_SHOT_DIR")) main.grab().save(qEnvironmentVariable("TAVRO_SHOT_DIR") + "/main.png");
   EXPECT_EQ(OpenedBy([&] { main.lblDeptClick(); }), "") << "no project open: the tile does nothing";
   EXPECT_EQ(OpenedBy([&] { main.lblSalReportClick(); }), "");
   EXPECT_EQ(OpenedBy([&] { main.lblSalAnalysisClick(); }), "");

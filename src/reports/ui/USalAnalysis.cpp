@@ -34,6 +34,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QColor kBelowFill(198, 239, 206), kBelowText(0, 97, 0);
 const QColor kAboveFill(255, 199, 206), kAboveText(156, 0, 6);
@@ -219,11 +221,12 @@ void TfrmSalAnalysis::LoadAnalysis() {
   FilterChanged();
   GroupingChanged();
   StructureModel->SetSource(FStructure.get());
+  grdStructure->resizeColumnsToContents(); // a row a grade: measuring them all is cheap
   chtRanges->ShowAnalysis(*FAnalysis, chkPlaced->isChecked());
+  // the employee table may run to a million rows: fixed widths, never measured
   grdStaff->setColumnWidth(0, 80);
   grdStaff->setColumnWidth(1, 70);
   grdStaff->setColumnWidth(12, 70);
-  grdStructure->setColumnWidth(0, 50);
 }
 
 void TfrmSalAnalysis::FilterChanged() {
@@ -240,13 +243,19 @@ void TfrmSalAnalysis::GroupingChanged() {
   const int groups = FSummary->RowCount() - 1;
   SummaryModel->SetSource(FSummary.get(), 0, groups);
   TotalModel->SetSource(FSummary.get(), groups, 1);
-  grdSummary->setColumnWidth(0, 120);
   SyncTotalColumns();
   ShowHeadline();
 }
 
 void TfrmSalAnalysis::SyncTotalColumns() {
-  for (int c = 0; c < SummaryModel->columnCount(); ++c) grdTotal->setColumnWidth(c, grdSummary->columnWidth(c));
+  // a column as wide as its widest text among the groups, the 合计 row and the title
+  grdSummary->resizeColumnsToContents();
+  grdTotal->resizeColumnsToContents();
+  for (int c = 0; c < SummaryModel->columnCount(); ++c) {
+    const int width = std::max({grdSummary->columnWidth(c), grdTotal->columnWidth(c) + 8, 60});
+    grdSummary->setColumnWidth(c, width);
+    grdTotal->setColumnWidth(c, width);
+  }
 }
 
 void TfrmSalAnalysis::ShowHeadline() {
