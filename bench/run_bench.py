@@ -14,7 +14,7 @@ built offscreen over the placed rows, timed from their creation to the first pai
 
 Floors: staff import - the sqlite3 shell's `.import --csv` of the same file into an empty
 table; placement - sqlite3 running one UPDATE per placed row from a prepared SQL file inside one
-transaction; .xlsx export - the .xls export of the same report (peak below 300 MB). The ratio targets are judged at 100,000 rows; a smaller sheet's ratio is shown as
+transaction; .xlsx export - the .xls export of the same report (peak below 300 MB); the analysis commands - `export-report` to .csv of the same placed project. The ratio targets are judged at 100,000 rows; a smaller sheet's ratio is shown as
 "(info)", since the process start-up outweighs its floor. The 10k-vs-100k lines compare the same
 workload at both sizes: linear growth gives at most 10x (start-up makes it less); above 11.5x
 counts as faster than linear.
@@ -193,6 +193,12 @@ class Bench:
             w.append(("export-report .xlsx", n,
                       lambda n=n: self.time_cli("placed_%d" % n, "export-report", os.path.join(out, "report.xlsx")),
                       "export-report-xls", lambda n=n: self.time_cli("placed_%d" % n, "export-report", os.path.join(out, "floor.xls")), 2))
+            # the analysis commands against the report's own CSV export of the same project
+            report_csv = lambda n=n: self.time_cli("placed_%d" % n, "export-report", os.path.join(out, "report_floor.csv"))
+            for name, cmd, extra in (("analysis-staff .csv", "analysis-staff", ()), ("analysis .csv", "analysis", ()),
+                                     ("analysis --by grade .csv", "analysis", ("--by", "grade")), ("structure .csv", "structure", ())):
+                w.append((name, n, lambda n=n, c=cmd, x=extra: self.time_cli("placed_%d" % n, c, os.path.join(out, c + ".csv"), *x),
+                          "export-report-csv", report_csv, 2))
             if os.path.exists(self.window_bench):
                 for window in ("placement", "report"):
                     w.append(("window %s first paint" % window, n, lambda n=n, win=window: self.time_window(n, win), None, None, "paint"))

@@ -14,4 +14,6 @@ public:
   virtual bool ColumnIsNumeric(int /*col*/) const { return false; }
   // the column's width on screen in pixels, the least a printed page gives it; 0 when not shown
   virtual int ColumnWidth(int /*col*/) const { return 0; }
+  // workbooks: the numbers of such a column are ratios, shown as percentages (0.9523 as 95.23%)
+  virtual bool ColumnIsPercent(int /*col*/) const { return false; }
 };

@@ -16,6 +16,7 @@ class IExportGrid;
 class IExportSource;
 class TDataSetExportSource;
 class TStaffCsvFile;
+class TSalaryAnalysis;
 
 // The data module: owns the paths and settings, the one connection, the named data sets and the
 // current project, and holds every data operation of the program. Windows hold presentation
@@ -356,6 +357,25 @@ public:
   void SetCalcRule(int RuleID);
   void SaveCalcRule();
   void CancelCalcRule();
+  // Fixing unmatched staff in the placement window (StaffLinkOps.cpp): the project's departments
+  // with their positions to choose from, by department code and name, positions by name.
+  struct TPositionChoice {
+    qint64 Id = 0;
+    QString Name;
+  };
+  struct TDeptChoice {
+    qint64 Id = 0;
+    QString Name;
+    std::vector<TPositionChoice> Positions;
+  };
+  std::vector<TDeptChoice> StaffPositionChoices();
+  // The rows of FDQrySalary among Rows (0-based) that carry the imported department and position
+  // texts of row Row; Row itself always among them.
+  QList<int> SameTextStaffRows(int Row, const QList<int>& Rows);
+  // Links those rows of FDQrySalary to a position of the project through the before-post rule (which
+  // sets the department); a row that changes position loses its step until the next placement.
+  // Returns how many rows changed; a position outside the project raises with nothing changed.
+  int SetStaffPosition(const QList<int>& Rows, qint64 PositionId);
 
   // ---- reports and export (src/reports/ReportOps.cpp) ----
   // @@reports
@@ -377,6 +397,10 @@ public:
   int SaveFilterIndex = 1; // the save dialog's file type, kept between exports as the dialog keeps it
   // The report data set opened for the current project (ReportDataOps.cpp).
   void LoadDefReport();
+  // The analysis of the current project (AnalysisOps.cpp): the standard's ranges and every staff
+  // row matched to a position, in the report's order. Without StaffDetails the rows keep only
+  // what the summaries need (no codes, names or positions) and come in no particular order.
+  void LoadSalaryAnalysis(TSalaryAnalysis& Analysis, bool StaffDetails = true);
 
   // ---- components ----
   IUiServices* UI() const;

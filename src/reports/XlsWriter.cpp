@@ -41,6 +41,8 @@ constexpr int MaxExtSstBuckets = 128;
 // XF 0-14 are the built-in style XFs and XF 15 the default cell format; ours follow.
 constexpr quint16 XfDefaultCell = 15;
 constexpr quint16 XfTitleCell = 16;
+constexpr quint16 XfPercentCell = 17;
+constexpr quint16 FormatPercent = 10; // Excel's built-in "0.00%"
 constexpr quint16 FontBold = 5; // font index 4 does not exist in BIFF, the fifth FONT record is 5
 
 constexpr quint16 FontHeight = 220; // 11 pt in twips
@@ -122,11 +124,11 @@ QByteArray Font(bool bold) {
   return body;
 }
 
-// An XF with general number format, bottom alignment and no borders or fill.
-QByteArray Xf(quint16 font, bool style, quint8 horizontal, quint8 usedAttributes) {
+// An XF with the given number format (0 "General"), bottom alignment and no borders or fill.
+QByteArray Xf(quint16 font, bool style, quint8 horizontal, quint8 usedAttributes, quint16 format = 0) {
   QByteArray body;
   Put16(body, font);
-  Put16(body, 0);                                      // format "General"
+  Put16(body, format);
   Put16(body, style ? 0xFFF5 : 0x0001);                // locked; style XFs have no parent, cells use XF 0
   Put8(body, quint8(horizontal | 0x20));               // horizontal alignment, vertically bottom
   Put8(body, 0);                                       // no rotation
@@ -250,7 +252,10 @@ class TSheetBuilder {
 public:
   TSheetBuilder(const IExportSource& source, TSharedStrings& strings) : FSource(source), FStrings(strings) {
     const int columns = source.ColumnCount();
-    for (int col = 0; col < columns; ++col) FNumeric.append(source.ColumnIsNumeric(col));
+    for (int col = 0; col < columns; ++col) {
+      FNumeric.append(source.ColumnIsNumeric(col));
+      FNumberXf.append(source.ColumnIsPercent(col) ? XfPercentCell : XfDefaultCell);
+    }
   }
 
   // One worksheet substream: the titles, then source rows first .. first+count-1.
@@ -272,7 +277,7 @@ public:
         widths[col] = qMax(widths[col], ExportText::DisplayWidth(text));
         double value = 0;
         if (FNumeric[col] && ExportText::ParsePlainNumber(text, &value))
-          PutNumber(cells, row, col, value);
+          PutNumber(cells, row, col, FNumberXf[col], value);
         else
           PutLabel(cells, row, col, XfDefaultCell, text);
       }
@@ -316,7 +321,7 @@ private:
     b.append(rec, sizeof rec);
   }
 
-  void PutNumber(QByteArray& b, quint16 row, int col, double value) {
+  void PutNumber(QByteArray& b, quint16 row, int col, quint16 xf, double value) {
     char rec[18];
     quint64 bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -324,7 +329,7 @@ private:
     qToLittleEndian(quint16(14), rec + 2);
     qToLittleEndian(row, rec + 4);
     qToLittleEndian(quint16(col), rec + 6);
-    qToLittleEndian(XfDefaultCell, rec + 8);
+    qToLittleEndian(xf, rec + 8);
     qToLittleEndian(bits, rec + 10);
     b.append(rec, sizeof rec);
   }
@@ -332,6 +337,7 @@ private:
   const IExportSource& FSource;
   TSharedStrings& FStrings;
   QList<bool> FNumeric;
+  QList<quint16> FNumberXf; // the cell format of a column's numbers
 };
 
 } // namespace
@@ -390,6 +396,7 @@ bool TXlsWriter::Write(const IExportSource& source, QIODevice& device, QString* 
   for (int i = 1; i < 15; ++i) PutRecord(globals, RecXf, Xf(0, true, 0, 0xF4));
   PutRecord(globals, RecXf, Xf(0, false, 0, 0));
   PutRecord(globals, RecXf, Xf(FontBold, false, 2, 0x18)); // bold and centred: own font and alignment
+  PutRecord(globals, RecXf, Xf(0, false, 0, 0x04, FormatPercent)); // ratios: own number format
   QByteArray style;
   Put16(style, 0x8000); // built-in style on XF 0
   Put8(style, 0);       // "Normal"

@@ -89,6 +89,14 @@ public:
   }
   lxw_format* Title() const { return FTitle; }
   lxw_format* Wrapped() const { return FWrapped; }
+  // ratios (0.9523) shown as percentages (95.23%), as the .xls writer shows them
+  lxw_format* Percent() {
+    if (!FPercent) {
+      FPercent = workbook_add_format(FBook);
+      format_set_num_format(FPercent, "0.00%");
+    }
+    return FPercent;
+  }
   // "0" for whole numbers, so long ones never turn into an exponent; "0.00" for two decimals
   lxw_format* Number(int decimals) {
     decimals = qBound(0, decimals, MaxDecimals);
@@ -104,6 +112,7 @@ private:
   lxw_workbook* FBook;
   lxw_format* FTitle;
   lxw_format* FWrapped;
+  lxw_format* FPercent = nullptr;
   QList<lxw_format*> FNumbers;
 };
 
@@ -192,7 +201,8 @@ bool TXlsxWriter::Write(const IExportSource& source, const QString& fileName, QS
         widths[col] = qMax(widths[col], ExportText::DisplayWidth(text));
         double value = 0;
         if (numeric[col] && !LeadingZero(text) && ExportText::ParsePlainNumber(text, &value))
-          failed = worksheet_write_number(sheet, row, lxw_col_t(col), value, formats.Number(DecimalsOf(text)));
+          failed = worksheet_write_number(sheet, row, lxw_col_t(col), value,
+                                          source.ColumnIsPercent(col) ? formats.Percent() : formats.Number(DecimalsOf(text)));
         else
           failed = worksheet_write_string(sheet, row, lxw_col_t(col), CellUtf8(text).constData(), HasLineBreak(text) ? formats.Wrapped() : nullptr);
       }

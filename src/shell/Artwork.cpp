@@ -78,6 +78,18 @@ void DrawGlyph(QPainter& p, int glyph, const QRectF& r) {
     p.drawText(QRectF(x + w - 20, y + 12, 16, 16), Qt::AlignCenter, QStringLiteral("¥"));
     break;
   }
+  case 6: { // a band with dots inside and outside it: analysis
+    p.drawLine(QPointF(x + 4, y + h - 4), QPointF(x + w - 2, y + h - 4));
+    p.drawLine(QPointF(x + 4, y + 4), QPointF(x + 4, y + h - 4));
+    QPolygonF band;
+    band << QPointF(x + 8, y + h - 12) << QPointF(x + w - 4, y + 6) << QPointF(x + w - 4, y + 16) << QPointF(x + 8, y + h - 6);
+    p.drawPolygon(band);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(x + 14, y + 12), 2.2, 2.2);
+    p.drawEllipse(QPointF(x + 22, y + 22), 2.2, 2.2);
+    p.drawEllipse(QPointF(x + w - 10, y + h - 12), 2.2, 2.2);
+    break;
+  }
   default: { // sheet with a line chart: report
     p.drawRect(QRectF(x + 7, y + 3, w - 14, h - 6));
     QPolygonF line;
@@ -110,6 +122,7 @@ const QList<TArtwork::TTile>& TArtwork::Tiles() {
       {QRect(105, 224, 73, 73), QStringLiteral("打开项目"), 0},   {QRect(105, 395, 73, 73), QStringLiteral("部门设置"), 1},
       {QRect(308, 308, 73, 73), QStringLiteral("职位评估"), 2},   {QRect(305, 487, 73, 73), QStringLiteral("薪酬标准"), 3},
       {QRect(514, 395, 73, 73), QStringLiteral("员工薪酬套档"), 4}, {QRect(677, 397, 73, 73), QStringLiteral("薪酬报表"), 5},
+      {QRect(560, 495, 73, 73), QStringLiteral("薪酬分析"), 6},
   };
   return tiles;
 }
@@ -164,7 +177,7 @@ QPixmap TArtwork::Background() {
   p.setPen(QColor(0x5A, 0x6B, 0x80));
   p.setFont(Font(12));
   p.drawText(QRect(430, 252, 380, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-             QStringLiteral("按编号顺序完成：建立项目、设置部门、评估职位、生成薪酬标准、导入员工薪酬并套档，最后查看薪酬报表。"));
+             QStringLiteral("按编号顺序完成：建立项目、设置部门、评估职位、生成薪酬标准、导入员工薪酬并套档，查看薪酬报表，最后做薪酬分析。"));
   const QList<TTile>& tiles = Tiles();
   auto centre = [&](int i) { return QPointF(tiles[i].Rect.center()) + QPointF(0.5, 0.5); };
   auto edge = [&](int from, int to, bool start) {
@@ -175,7 +188,8 @@ QPixmap TArtwork::Background() {
   for (int i = 0; i + 1 < tiles.size(); ++i) DrawArrow(p, edge(i, i + 1, true), edge(i, i + 1, false));
 
   const QColor colours[] = {QColor(0x2F, 0x80, 0xD1), QColor(0x1F, 0xA0, 0x9A), QColor(0x4E, 0x6C, 0xD9),
-                            QColor(0xE0, 0x8A, 0x2E), QColor(0x3C, 0xA5, 0x5C), QColor(0x8A, 0x5C, 0xC9)};
+                            QColor(0xE0, 0x8A, 0x2E), QColor(0x3C, 0xA5, 0x5C), QColor(0x8A, 0x5C, 0xC9),
+                            QColor(0xC9, 0x4A, 0x6E)};
   for (int i = 0; i < tiles.size(); ++i) {
     const QRectF r = QRectF(tiles[i].Rect).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(Qt::NoPen);

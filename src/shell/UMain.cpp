@@ -23,6 +23,7 @@
 
 #include "evaluation/ui/UPosEval.h"
 #include "placement/ui/USalEmpMatch.h"
+#include "reports/ui/USalAnalysis.h"
 #include "reports/ui/USalReport.h"
 #include "salary_standard/ui/USalStd.h"
 
@@ -74,6 +75,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
   lblSalStd = MakeLabel(QStringLiteral("lblSalStd"), QRect(305, 487, 73, 73), true);
   lblSalImp = MakeLabel(QStringLiteral("lblSalImp"), QRect(514, 395, 73, 73), true);
   lblSalReport = MakeLabel(QStringLiteral("lblSalReport"), QRect(677, 397, 73, 73), true);
+  lblSalAnalysis = MakeLabel(QStringLiteral("lblSalAnalysis"), QRect(560, 495, 73, 73), true);
 
   lblPName = MakeLabel(QStringLiteral("lblPName"), QRect(104, 119, 230, 17), false);
   lblPID = MakeLabel(QStringLiteral("lblPID"), QRect(104, 140, 230, 17), false);
@@ -210,7 +212,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* label = qobject_cast<QLabel*>(watched);
   if (!label) return QWidget::eventFilter(watched, event);
-  const bool tile = label == lblProject || label == lblDept || label == lblPosEva || label == lblSalStd || label == lblSalImp || label == lblSalReport;
+  const bool tile = label == lblProject || label == lblDept || label == lblPosEva || label == lblSalStd || label == lblSalImp || label == lblSalReport ||
+                    label == lblSalAnalysis;
   const bool ctrl = label == lblClose || label == lblMin;
   switch (event->type()) {
   case QEvent::Enter:
@@ -239,6 +242,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     else if (label == lblSalStd) lblSalStdClick();
     else if (label == lblSalImp) lblSalImpClick();
     else if (label == lblSalReport) lblSalReportClick();
+    else if (label == lblSalAnalysis) lblSalAnalysisClick();
     else if (label == lblAbout) lblAboutClick();
     else if (label == tslblQRCode) tslblQRCodeClick();
     else if (label == tslblVersion) tslblVersionClick();
@@ -279,6 +283,10 @@ void TfrmMain::lblSalImpClick() {
 
 void TfrmMain::lblSalReportClick() {
   if (ProjectOpen()) ShowModal<TfrmSalReport>(this);
+}
+
+void TfrmMain::lblSalAnalysisClick() {
+  if (ProjectOpen()) ShowModal<TfrmSalAnalysis>(this);
 }
 
 void TfrmMain::lblAboutClick() { ShowModal<TAboutBox>(this); }

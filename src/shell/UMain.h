@@ -26,6 +26,7 @@ public:
   QLabel* lblSalStd;
   QLabel* lblSalImp;
   QLabel* lblSalReport;
+  QLabel* lblSalAnalysis;
   QLabel* advpicFunc;
   QLabel* lblPName;
   QLabel* lblPID;
@@ -48,6 +49,7 @@ public:
   void lblSalStdClick();
   void lblSalImpClick();
   void lblSalReportClick();
+  void lblSalAnalysisClick();
   void lblAboutClick();
   void tslblQRCodeClick();
   void tslblVersionClick();

@@ -122,6 +122,9 @@ QList<TCommandCase> CommandCases(const QString& files) {
       {"place", {}, {}, {}, true},
       {"set-rule", {"2"}, {"x"}, "x", true},
       {"export-report", {out}, {}, {}, true},
+      {"analysis-staff", {out}, {}, {}, true},
+      {"analysis", {out, "--by", "grade"}, {out, "--by", "position"}, "position", true},
+      {"structure", {out}, {}, {}, true},
   };
 }
 

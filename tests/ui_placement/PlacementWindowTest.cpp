@@ -41,7 +41,7 @@ TEST_F(PlacementWindow, TheGridShowsTheProjectsStaffWithTheirMatchedPosition) {
   EXPECT_EQ(frm.windowTitle(), "员工薪酬套档");
   QStringList toolbar;
   for (QAction* a : frm.tlbMain->actions()) toolbar << (a->isSeparator() ? "|" : a->text());
-  EXPECT_EQ(toolbar, QStringList({"规则", "导入", "计算", "清空", "|", "关闭"}));
+  EXPECT_EQ(toolbar, QStringList({"规则", "导入", "指定岗位", "计算", "清空", "|", "关闭"}));
 
   TDBGrid* grid = frm.dbgrdhSalary;
   QStringList titles;

@@ -63,7 +63,7 @@ TEST_F(SalReportWindow, TheGridListsMatchedStaffByCodeWithTheQueryColumns) {
   EXPECT_EQ(frm.windowTitle(), "薪酬报表");
   QStringList toolbar;
   for (QAction* a : frm.tlbMain->actions()) toolbar << (a->isSeparator() ? "|" : a->text());
-  EXPECT_EQ(toolbar, QStringList({"预览", "打印", "导出", "|", "关闭"}));
+  EXPECT_EQ(toolbar, QStringList({"预览", "打印", "导出", "分析", "|", "关闭"}));
   TDBGrid* grid = frm.dbgrdhReport;
   QStringList titles;
   for (int c = 0; c < grid->ColumnCount(); ++c) {

@@ -43,8 +43,11 @@ TEST(MainWindow, TilesOpenTheFeatureWindowsOfTheOpenProject) {
             false);
   TfrmMain main;
   main.show();
+  // TAVRO_SHOT_DIR=DIR keeps a picture of the home screen and its tiles for a look by eye
+  if (qEnvironmentVariableIsSet("TAVRO_SHOT_DIR")) main.grab().save(qEnvironmentVariable("TAVRO_SHOT_DIR") + "/main.png");
   EXPECT_EQ(OpenedBy([&] { main.lblDeptClick(); }), "") << "no project open: the tile does nothing";
   EXPECT_EQ(OpenedBy([&] { main.lblSalReportClick(); }), "");
+  EXPECT_EQ(OpenedBy([&] { main.lblSalAnalysisClick(); }), "");
   ASSERT_TRUE(dm.OpenProject("1"));
 
   const struct {
@@ -54,6 +57,7 @@ TEST(MainWindow, TilesOpenTheFeatureWindowsOfTheOpenProject) {
       {[&] { main.lblProjectClick(); }, "TfrmProject"},     {[&] { main.lblDeptClick(); }, "TfrmDept"},
       {[&] { main.lblPosEvaClick(); }, "TfrmPosEval"},      {[&] { main.lblSalStdClick(); }, "TfrmSalStd"},
       {[&] { main.lblSalImpClick(); }, "TfrmSalEmpMatch"},  {[&] { main.lblSalReportClick(); }, "TfrmSalReport"},
+      {[&] { main.lblSalAnalysisClick(); }, "TfrmSalAnalysis"},
   };
   for (const auto& t : tiles) EXPECT_EQ(OpenedBy(t.Click), t.Window);
 }

@@ -2,6 +2,7 @@
 
 #include "core/UDMSys.h"
 #include "placement/ui/UCalcRule.h"
+#include "placement/ui/UStaffPosition.h"
 #include "placement/ui/USalaryColMap.h"
 #include "widgets/DBGrid.h"
 #include "widgets/ToolImages.h"
@@ -43,6 +44,8 @@ TfrmSalEmpMatch::TfrmSalEmpMatch(QWidget* owner) : QDialog(owner) {
   actRule->setToolTip(QStringLiteral("选择套档规则"));
   actImport = tlbMain->addAction(TToolImages::Icon(QStringLiteral("table_import")), QStringLiteral("导入"));
   actImport->setToolTip(QStringLiteral("导入员工薪酬数据"));
+  actLink = tlbMain->addAction(TToolImages::Icon(QStringLiteral("matrix")), QStringLiteral("指定岗位"));
+  actLink->setToolTip(QStringLiteral("为未匹配的员工指定部门和岗位（选中多行时，导入部门和岗位相同的行一并指定）；双击行也可指定"));
   actCalc = tlbMain->addAction(TToolImages::Icon(QStringLiteral("calculator")), QStringLiteral("计算"));
   actCalc->setToolTip(QStringLiteral("按套档规则计算套档薪资"));
   actClear = tlbMain->addAction(TToolImages::Icon(QStringLiteral("bin_empty")), QStringLiteral("清空"));
@@ -112,6 +115,8 @@ TfrmSalEmpMatch::TfrmSalEmpMatch(QWidget* owner) : QDialog(owner) {
   connect(actRule, &QAction::triggered, this, &TfrmSalEmpMatch::actRuleExecute);
   connect(actImport, &QAction::triggered, this, &TfrmSalEmpMatch::actImportExecute);
   connect(actCalc, &QAction::triggered, this, &TfrmSalEmpMatch::actCalcExecute);
+  connect(actLink, &QAction::triggered, this, &TfrmSalEmpMatch::actLinkExecute);
+  connect(dbgrdhSalary, &TDBGrid::RowDoubleClicked, this, [this](int) { actLinkExecute(); });
   connect(actClear, &QAction::triggered, this, &TfrmSalEmpMatch::actClearExecute);
   connect(actClose, &QAction::triggered, this, &TfrmSalEmpMatch::reject);
   connect(btnFilter, &QPushButton::clicked, this, &TfrmSalEmpMatch::btnFilterClick);
@@ -165,3 +170,21 @@ void TfrmSalEmpMatch::actClearExecute() {
 }
 
 void TfrmSalEmpMatch::btnFilterClick() { DMSys->RefreshStaffSal(quint8(qMax(0, tscbbMatched->currentIndex()))); }
+
+void TfrmSalEmpMatch::actLinkExecute() {
+  if (FBusy) return;
+  TDataSet& staff = DMSys->FDQrySalary;
+  const int row = staff.Active() ? staff.CurrentRow() : -1;
+  if (row < 0) return;
+  const QList<int> rows = DMSys->SameTextStaffRows(row, dbgrdhSalary->SelectedRows());
+  const QString dept = staff.FieldByName(QStringLiteral("real_dept_name")).AsString().trimmed();
+  const QString pos = staff.FieldByName(QStringLiteral("real_position")).AsString().trimmed();
+  TfrmStaffPosition dlg(int(rows.size()), dept + QStringLiteral(" — ") + pos, this);
+  if (staff.FieldByName(QStringLiteral("position_id")).IsNull())
+    dlg.PreselectDeptName(dept);
+  else
+    dlg.Preselect(staff.FieldByName(QStringLiteral("dept_id")).AsInteger(), staff.FieldByName(QStringLiteral("position_id")).AsInteger());
+  if (dlg.exec() != QDialog::Accepted || dlg.PositionId() == 0) return;
+  const int changed = DMSys->SetStaffPosition(rows, dlg.PositionId());
+  stbMain->showMessage(QStringLiteral("已为 %1 名员工指定部门和岗位，点击“计算”为其套档。").arg(changed));
+}

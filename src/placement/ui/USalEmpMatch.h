@@ -20,6 +20,7 @@ public:
   QAction* actRule;
   QAction* actImport;
   QAction* actCalc;
+  QAction* actLink; // the department and position of the chosen rows, from the project's lists
   QAction* actClear;
   QAction* actClose;
   QLabel* lblMatched;
@@ -38,6 +39,7 @@ private:
   void actRuleExecute();
   void actImportExecute();
   void actCalcExecute();
+  void actLinkExecute();
   void actClearExecute();
   void btnFilterClick();
   void SetBusy(bool busy);

@@ -4,6 +4,7 @@
 #include "platform/IUiServices.h"
 #include "reports/ui/DBGridExport.h"
 #include "reports/ui/ReportPrinter.h"
+#include "reports/ui/USalAnalysis.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Skin.h"
 #include "widgets/ToolImages.h"
@@ -40,6 +41,8 @@ TfrmSalReport::TfrmSalReport(QWidget* owner) : QDialog(owner) {
   actPrint->setToolTip(QStringLiteral("用默认打印机打印报表"));
   actExport = tlbMain->addAction(TToolImages::Icon(QStringLiteral("export")), QStringLiteral("导出"));
   actExport->setToolTip(QStringLiteral("导出为 CSV、Excel、网页、RTF、文本或 PDF 文件"));
+  actAnalysis = tlbMain->addAction(TToolImages::Icon(QStringLiteral("chart_curve")), QStringLiteral("分析"));
+  actAnalysis->setToolTip(QStringLiteral("薪酬分析：比较比率、带宽渗透率、带宽外员工、实施成本与薪酬结构"));
   tlbMain->addSeparator();
   actClose = tlbMain->addAction(TToolImages::Icon(QStringLiteral("door_in")), QStringLiteral("关闭"));
 
@@ -62,6 +65,7 @@ TfrmSalReport::TfrmSalReport(QWidget* owner) : QDialog(owner) {
   connect(actPreview, &QAction::triggered, this, &TfrmSalReport::Preview);
   connect(actPrint, &QAction::triggered, this, &TfrmSalReport::Print);
   connect(actExport, &QAction::triggered, this, &TfrmSalReport::Export);
+  connect(actAnalysis, &QAction::triggered, this, &TfrmSalReport::OpenAnalysis);
   connect(actClose, &QAction::triggered, this, &TfrmSalReport::reject);
 }
 
@@ -164,4 +168,10 @@ bool TfrmSalReport::Print() {
 void TfrmSalReport::Export() {
   TDBGridExport source(dbgrdhReport);
   DMSys->ExportReport(&source, PageTitle); // the PDF carries the printout's pages
+}
+
+void TfrmSalReport::OpenAnalysis() {
+  if (FBusy) return;
+  TfrmSalAnalysis dlg(this);
+  dlg.exec();
 }

@@ -17,6 +17,7 @@ public:
   QAction* actPreview;
   QAction* actPrint;
   QAction* actExport;
+  QAction* actAnalysis; // opens 薪酬分析 over the same project
   QAction* actClose;
   TDBGrid* dbgrdhReport;
 
@@ -31,6 +32,7 @@ public:
   void Preview();
   bool Print(); // false when there is no printer or it could not be started (the user is told)
   void Export();
+  void OpenAnalysis();
   void reject() override;
 
 protected:
