@@ -41,6 +41,9 @@ grep -q '数据库已就绪' <<<"$out" || fail "init said: $out"
 cmp -s "$root/usr/share/tavro/db/migrate/schema.sql" "$data/Tavro/db/migrate/schema.sql" || fail "schema.sql differs"
 id="$(TAVRO_DATA_DIR="$data" "$root/usr/bin/tavro-cli" project-new --name 安装测试 2>&1)" || fail "project-new: $id"
 [[ "$id" =~ ^[0-9]+$ ]] || fail "project-new printed: $id"
+# the sample engagement comes from the files the package delivers, not from a source tree
+sample="$(TAVRO_DATA_DIR="$data" "$root/usr/bin/tavro-cli" project-new --sample 2>&1)" || fail "project-new --sample: $sample"
+[ -f "$root/usr/share/tavro/sample/staff.csv" ] || fail "sample files missing from the package"
 
 # a script the user left in the data folder is kept; only missing ones are laid in again
 echo "-- kept" >>"$data/Tavro/db/migrate/schema.sql"

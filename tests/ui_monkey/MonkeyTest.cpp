@@ -117,7 +117,7 @@ void RunMonkey(quint32 seed, int seconds, int steps) {
   WriteAll(dir.DataPath() + "Tavro.ini",
            "[Configure]\r\nAutoOpenProject=1\r\nDebug=0\r\nHelpURL=http://127.0.0.1:9/help\r\n"
            "[LiveUpdate]\r\nOnStartCheck=0\r\nInfFileURL=http://127.0.0.1:9/update.inf\r\n");
-  const TCliRun sample = RunCli(dir.Base(), {QStringLiteral("project-new"), QStringLiteral("--name"), QStringLiteral("猴子测试")});
+  const TCliRun sample = RunCli(dir.Base(), {QStringLiteral("project-new"), QStringLiteral("--name"), QStringLiteral("猴子测试"), QStringLiteral("--sample")});
   ASSERT_EQ(sample.Code, 0) << sample.Err.toStdString();
   // files for the import dialogs: the sample's own sheets, an empty file and a broken one
   for (const QString& f : QDir(SourcePath("data/sample")).entryList({QStringLiteral("*.csv")}, QDir::Files))
