@@ -16,6 +16,7 @@
 #include "projects/ui/UDept.h"
 #include "projects/ui/UProject.h"
 #include "projects/ui/UProjectEdit.h"
+#include "reports/ui/USalAnalysis.h"
 #include "reports/ui/USalReport.h"
 #include "salary_standard/ui/USalStd.h"
 #include "salary_standard/ui/USalStdCalc.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -173,5 +175,17 @@ int main(int argc, char** argv) {
   ShootNew<TfrmCalcRule>("rule");
   // 6 the report
   ShootNew<TfrmSalReport>("report", QSize(860, 560));
+  // 7 the analysis, one picture a page
+  {
+    TfrmSalAnalysis analysis;
+    analysis.resize(980, 600);
+    analysis.show();
+    const char* names[] = {"analysis-staff", "analysis-summary", "analysis-structure"};
+    for (int page = 0; page < 3; ++page) {
+      analysis.pgcMain->setCurrentIndex(page);
+      Shoot(&analysis, QString::fromLatin1(names[page]));
+    }
+    analysis.hide();
+  }
   return 0;
 }

@@ -45,7 +45,8 @@ const QHash<QString, QString>& WindowPages() {
       {QStringLiteral("frmSalaryColMap"), QStringLiteral("placement.html#import")},
       {QStringLiteral("frmCalcRule"), QStringLiteral("placement.html#rule")},
       {QStringLiteral("frmSalReport"), QStringLiteral("report.html")},
-      // ---- the analysis and workbook windows: add their object names and pages here ----
+      {QStringLiteral("frmStaffPosition"), QStringLiteral("placement.html#link")},
+      {QStringLiteral("frmSalAnalysis"), QStringLiteral("analysis.html")},
   };
   return pages;
 }
@@ -75,7 +76,8 @@ const QList<TfrmHelp::TPage>& TfrmHelp::Pages() {
       {QStringLiteral("standard.html"), QStringLiteral("4 薪酬标准")},
       {QStringLiteral("placement.html"), QStringLiteral("5 员工薪酬导入与套档")},
       {QStringLiteral("report.html"), QStringLiteral("6 薪酬报表")},
-      // ---- the analysis and workbook pages go here, in the main window's order ----
+      {QStringLiteral("analysis.html"), QStringLiteral("7 薪酬分析")},
+      {QStringLiteral("workbook.html"), QStringLiteral("Excel 工作簿与 PDF")},
   };
   return pages;
 }
