@@ -262,7 +262,13 @@ void TDBGrid::PostPending() {
     ds->Post();
 }
 
+void TDBGrid::commitData(QWidget* editor) {
+  TCommitting committing(this, editor);
+  QTableView::commitData(editor);
+}
+
 void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (FEditorsCommitting.contains(editor)) return; // closed by the commit's caller once it has returned
   // Enter in an editor commits the cell; as in the rest of the grid it then moves on
   const bool moveOn = EnterAsTab && hint == QAbstractItemDelegate::SubmitModelCache;
   QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);

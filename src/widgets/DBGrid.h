@@ -89,6 +89,23 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void commitData(QWidget* editor) override;
+
+  // While an editor's text is being stored, a message about it may run a modal loop, and the
+  // editor loses the focus to it: the close that follows must wait, or the editor would be
+  // deleted under the commit's caller (Qt's own editor handling uses it after the commit). Every
+  // path that commits closes the editor itself once the commit has returned.
+  class TCommitting {
+  public:
+    TCommitting(TDBGrid* grid, QWidget* editor) : FGrid(grid), FEditor(editor) { grid->FEditorsCommitting.append(editor); }
+    ~TCommitting() { FGrid->FEditorsCommitting.removeOne(FEditor); }
+    TCommitting(const TCommitting&) = delete;
+    TCommitting& operator=(const TCommitting&) = delete;
+
+  private:
+    TDBGrid* FGrid;
+    QWidget* FEditor;
+  };
 
 private:
   void SyncDataSetRow(int row);
@@ -106,4 +123,5 @@ private:
   bool FAutoColumns = true;
   bool FReadOnly = false;
   bool FSyncing = false;
+  QList<QWidget*> FEditorsCommitting; // the editors whose text is being stored
 };

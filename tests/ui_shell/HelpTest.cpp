@@ -139,7 +139,8 @@ TEST_F(Help, EveryWindowAndEveryLinkAndPictureResolves) {
   // every window of the program opens a page that exists
   const QStringList windows = {"frmMain",   "AboutBox",       "frmContactQRCode", "frmProject",      "frmProjectEdit",   "frmDept",
                                "frmPosEval", "frmCurrConvert", "frmPLMatrix",      "frmSalStd",       "frmSalStdCalc",    "frmSalStdImport",
-                               "frmSalStdCurve", "frmSalEmpMatch", "frmSalaryColMap", "frmCalcRule", "frmSalReport"};
+                               "frmSalStdCurve", "frmSalEmpMatch", "frmSalaryColMap", "frmCalcRule", "frmSalReport",
+                               "frmStaffPosition", "frmSalAnalysis"};
   QStringList pages;
   for (const QString& name : windows) {
     QWidget w;
@@ -148,7 +149,11 @@ TEST_F(Help, EveryWindowAndEveryLinkAndPictureResolves) {
     EXPECT_TRUE(Resolves(page)) << name.toStdString() << " -> " << page.toStdString();
     pages << page.section('#', 0, 0);
   }
-  for (const QString& file : listed) EXPECT_TRUE(pages.contains(file)) << file.toStdString() << " belongs to no window";
+  // a page of no window of its own (the workbook formats, met in many) is linked from one that is
+  QStringList reached = pages;
+  for (const QString& page : pages)
+    for (auto m = ref.globalMatch(PageSource(page)); m.hasNext();) reached << m.next().captured(2).section('#', 0, 0);
+  for (const QString& file : listed) EXPECT_TRUE(reached.contains(file)) << file.toStdString() << " belongs to no window";
   // a window the guide does not know takes its owner's page; one without an owner the start
   QWidget owner;
   owner.setObjectName("frmSalStdCalc");

@@ -57,6 +57,7 @@ bool TPosEvalGrid::DeptAccepted(const QString& text) const {
 
 void TPosEvalGrid::commitData(QWidget* editor) {
   if (FCommitting) return; // one commit at a time, as the view itself allows
+  TCommitting committing(this, editor); // the error message below runs a modal loop
   FCommitting = true;
   FEditorText = EditorText(editor);
   auto done = qScopeGuard([this] { FCommitting = false; });
