@@ -64,7 +64,8 @@ TEST_F(ImportWizard, SixPagesImportMatchAndPlace) {
   const QString file = Fixture("staff_utf8_bom.csv");
   ui.FileNames = {file};
   w->btnBrowse->click();
-  EXPECT_EQ(ui.LastFilter, "文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv");
+  EXPECT_EQ(ui.LastFilter, "员工薪酬文件(*.xlsx,*.xls,*.csv,*.txt,*.prn)|*.xlsx;*.xls;*.csv;*.txt;*.prn*|"
+                            "Excel 工作簿(*.xlsx,*.xls)|*.xlsx;*.xls|文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv");
   EXPECT_EQ(w->edtFileName->text(), file);
   EXPECT_TRUE(w->edtFileName->isReadOnly());
   w->btnNext->click();
