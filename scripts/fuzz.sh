@@ -18,7 +18,7 @@ fi
 SECONDS_EACH=$1
 shift
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_sql_script fuzz_csv_lines fuzz_text_codec fuzz_ini_file fuzz_export_roundtrip fuzz_statement_shape)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_sql_script fuzz_csv_lines fuzz_text_codec fuzz_ini_file fuzz_export_roundtrip fuzz_statement_shape fuzz_xlsx_reader fuzz_xls_reader)
 mkdir -p "$BUILD_DIR/fuzz/artifacts"
 for t in "${TARGETS[@]}"; do
   echo "== $t for $SECONDS_EACH s"
