@@ -44,6 +44,9 @@ QByteArray Package(TFuzzInput& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // QBuffer and QuaZip warn on every broken container; the warnings are no finding
+  static const bool quiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+  (void)quiet;
   TFuzzInput in(data, size);
   QByteArray bytes = (in.Byte() & 1) ? Package(in) : in.Rest();
   QBuffer device(&bytes);

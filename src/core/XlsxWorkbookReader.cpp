@@ -116,9 +116,10 @@ TFormatKind KindOfFormatCode(const QString& code) {
       i = close;
     } else if (c == u'\\' || c == u'_' || c == u'*') {
       ++i;
-    } else if (c == u'y' || c == u'd' || c == u'e') {
-      // 'e' is the era year of the East Asian formats, but also the exponent of 0.00E+00
-      if (c != u'e' || (i + 1 < code.size() && code[i + 1] != u'+' && code[i + 1] != u'-')) date = true;
+    } else if (code.mid(i, 7).compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+      i += 6; // the plain number format, spelled out
+    } else if (c == u'y' || c == u'd') {
+      date = true;
     } else if (c == u'h' || c == u's') {
       time = true;
     } else if (c == u'm') {

@@ -34,11 +34,13 @@ QString Refusal(const QString& file, const QString& sheet = QString()) {
 }
 
 // Number formats as Excel writes them: 1 "#,##0.00" (built in), 2 a date (built in 14),
-// 3 a Chinese custom date, 4 a custom amount that only looks like it has letters, 5 a time.
+// 3 a Chinese custom date, 4 a custom amount that only looks like it has letters, 5 a time,
+// 6 the plain format spelled out as a custom one.
 const QString kStyles = R"(<numFmts count="2"><numFmt numFmtId="176" formatCode="yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;"/>)"
-                        R"x(<numFmt numFmtId="177" formatCode="&quot;¥&quot;#,##0.00_);[Red]\(&quot;¥&quot;#,##0.00\)"/></numFmts>)x"
+                        R"x(<numFmt numFmtId="177" formatCode="&quot;¥&quot;#,##0.00_);[Red]\(&quot;¥&quot;#,##0.00\)"/><numFmt numFmtId="178" formatCode="General"/></numFmts>)x"
                         R"(<cellStyleXfs count="1"><xf numFmtId="14"/></cellStyleXfs>)"
-                        R"(<cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="4"/><xf numFmtId="14"/><xf numFmtId="176"/><xf numFmtId="177"/><xf numFmtId="20"/></cellXfs>)";
+                        R"(<cellXfs count="7"><xf numFmtId="0"/><xf numFmtId="4"/><xf numFmtId="14"/><xf numFmtId="176"/><xf numFmtId="177"/><xf numFmtId="20"/>)"
+                        R"(<xf numFmtId="178"/></cellXfs>)";
 
 class WorkbookReader : public ::testing::Test {
 protected:
@@ -65,7 +67,7 @@ TEST_F(WorkbookReader, CellsAreTheirValuesInTheSheetsOwnRowsAndColumns) {
              R"(<c r="C3" s="1"><v>53620</v></c><c r="D3" s="2"><v>45292</v></c><c r="E3" s="3"><v>45306.75</v></c>)"
              R"(<c r="F3" s="1"><f>C3*2</f><v>107240</v></c><c r="G3" t="str"><f>B3&amp;"!"</f><v>王五 !</v></c>)"
              R"(<c r="H3" t="b"><v>1</v></c><c r="I3" s="4"><v>1234.5</v></c><c r="J3" s="5"><v>0.5</v></c><c r="K3" t="e"><v>#N/A</v></c></row>)"
-             R"(<row r="5"><c r="C5"><v>0.30000000000000004</v></c><c r="E5"><v>-12</v></c><c r="F5" t="s"><v>6</v></c><c r="G5" t="inlineStr"><is><t>a_x000A_b</t></is></c></row>)"
+             R"(<row r="5"><c r="C5"><v>0.30000000000000004</v></c><c r="E5" s="6"><v>-12</v></c><c r="F5" t="s"><v>6</v></c><c r="G5" t="inlineStr"><is><t>a_x000A_b</t></is></c></row>)"
              R"(<row r="6"><c r="A6"><v>1E-3</v></c><c><v>2</v></c><c r="D6" t="d"><v>2024-03-05T00:00:00</v></c></row>)"
              R"(<row r="9"><c r="A9" s="1"/><c r="B9" t="s"/></row>)",
              R"(<mergeCells count="1"><mergeCell ref="A1:E1"/></mergeCells>)");
