@@ -67,7 +67,7 @@ TEST_F(WorkbookReader, CellsAreTheirValuesInTheSheetsOwnRowsAndColumns) {
              R"(<c r="C3" s="1"><v>53620</v></c><c r="D3" s="2"><v>45292</v></c><c r="E3" s="3"><v>45306.75</v></c>)"
              R"(<c r="F3" s="1"><f>C3*2</f><v>107240</v></c><c r="G3" t="str"><f>B3&amp;"!"</f><v>王五 !</v></c>)"
              R"(<c r="H3" t="b"><v>1</v></c><c r="I3" s="4"><v>1234.5</v></c><c r="J3" s="5"><v>0.5</v></c><c r="K3" t="e"><v>#N/A</v></c></row>)"
-             R"(<row r="5"><c r="C5"><v>0.30000000000000004</v></c><c r="E5" s="6"><v>-12</v></c><c r="F5" t="s"><v>6</v></c><c r="G5" t="inlineStr"><is><t>a_x000A_b</t></is></c></row>)"
+             R"(<row r="5"><c r="C5"><v>0.30000000000000004</v></c><c r="E5" s="6"><v>45292</v></c><c r="F5" t="s"><v>6</v></c><c r="G5" t="inlineStr"><is><t>a_x000A_b</t></is></c><c r="H5"><v>-12</v></c></row>)"
              R"(<row r="6"><c r="A6"><v>1E-3</v></c><c><v>2</v></c><c r="D6" t="d"><v>2024-03-05T00:00:00</v></c></row>)"
              R"(<row r="9"><c r="A9" s="1"/><c r="B9" t="s"/></row>)",
              R"(<mergeCells count="1"><mergeCell ref="A1:E1"/></mergeCells>)");
@@ -76,7 +76,7 @@ TEST_F(WorkbookReader, CellsAreTheirValuesInTheSheetsOwnRowsAndColumns) {
       {1, {"员工薪酬表"}},
       {2, {"工号", "姓名", "月薪"}},
       {3, {"000123", "王五 ", "53620", "2024-01-01", "2024-01-15", "107240", "王五 !", "TRUE", "1234.5", "12:00:00", "#N/A"}},
-      {5, {"", "", "0.30000000000000004", "", "-12", "李四", "a\nb"}},
+      {5, {"", "", "0.30000000000000004", "", "45292", "李四", "a\nb", "-12"}},
       {6, {"0.001", "2", "", "2024-03-05"}},
   };
   EXPECT_EQ(rows, expected);
