@@ -10,6 +10,8 @@ Writes into OUT_DIR:
   salary_std.csv          the salary standard for import-std: grades 40-87, 7 steps each
   staff_<N>_utf8.csv      the staff salary sheet (员工编号,员工姓名,所属部门,当前岗位,套档薪酬)
   staff_<N>_gbk.csv       the same sheet in GBK (code page 936)
+  staff_<N>.xlsx          the same sheet as an Excel workbook: texts as shared strings, the
+                          salaries as numbers shown "#,##0.00", the headings in row 1
   base/                   a data folder (tavro-cli --data-dir) with one project built through
                           tavro-cli: 7 steps, the positions imported, departments set, the
                           organisation size stored, the salary standard calculated and imported
@@ -152,6 +154,49 @@ def write_staff(out_dir, count, dept_list, pos_list):
         f.write(text)
     with open(os.path.join(out_dir, "staff_%d_gbk.csv" % count), "w", encoding="gbk", newline="") as f:
         f.write(text)
+    write_staff_xlsx(os.path.join(out_dir, "staff_%d.xlsx" % count), lines)
+
+
+def write_staff_xlsx(path, lines):
+    """The sheet as Excel saves it: shared strings for the texts, the salary column a number."""
+    from xml.sax.saxutils import escape
+    import zipfile
+    shared, index = [], {}
+
+    def sst(text):
+        if text not in index:
+            index[text] = len(shared)
+            shared.append(text)
+        return index[text]
+
+    rows = []
+    for r, line in enumerate(lines, start=1):
+        cells = line.split(",")
+        xml = ['<row r="%d">' % r]
+        for c, value in enumerate(cells):
+            ref = "%s%d" % ("ABCDE"[c], r)
+            if c == 4 and r > 1:
+                xml.append('<c r="%s" s="1"><v>%s</v></c>' % (ref, value))
+            else:
+                xml.append('<c r="%s" t="s"><v>%d</v></c>' % (ref, sst(value)))
+        xml.append("</row>")
+        rows.append("".join(xml))
+    main = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    pkg = "http://schemas.openxmlformats.org/package/2006/relationships"
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/></Types>')
+        z.writestr("_rels/.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/></Relationships>' % (pkg, rel))
+        z.writestr("xl/workbook.xml", '<workbook %s xmlns:r="%s"><sheets><sheet name="员工" sheetId="1" r:id="rId1"/></sheets></workbook>' % (main, rel))
+        z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
+                   '<Relationship Id="rId2" Type="%s/sharedStrings" Target="sharedStrings.xml"/>'
+                   '<Relationship Id="rId3" Type="%s/styles" Target="styles.xml"/></Relationships>' % (pkg, rel, rel, rel))
+        z.writestr("xl/styles.xml", '<styleSheet %s><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="4" applyNumberFormat="1"/></cellXfs></styleSheet>' % main)
+        z.writestr("xl/sharedStrings.xml", '<sst %s count="%d" uniqueCount="%d">%s</sst>' % (
+            main, len(shared), len(shared), "".join('<si><t xml:space="preserve">%s</t></si>' % escape(t) for t in shared)))
+        z.writestr("xl/worksheets/sheet1.xml", '<worksheet %s><sheetData>%s</sheetData></worksheet>' % (main, "".join(rows)))
 
 
 def write_positions(out_dir, dept_list, pos_list):

@@ -180,6 +180,10 @@ class Bench:
                       "import-floor-utf8", lambda f=utf8: self.time_import_floor(f), 5))
             w.append(("import-staff gbk", n, lambda f=gbk: self.time_cli("base", "import-staff", f, *cols),
                       "import-floor-gbk", lambda f=gbk: self.time_import_floor(f), 5))
+            # the same sheet as a workbook, against the same floor as the CSV (target: 3x the CSV import)
+            xlsx = os.path.join(self.data, "staff_%d.xlsx" % n)
+            w.append(("import-staff xlsx", n, lambda f=xlsx: self.time_cli("base", "import-staff", f, *cols),
+                      "import-floor-utf8", lambda f=utf8: self.time_import_floor(f), 15))
             w.append(("import-staff+match+place", n,
                       lambda f=utf8: self.time_cli("base", "import-staff", f, *cols, "--match", "position", "--place"),
                       "import-floor-utf8", lambda f=utf8: self.time_import_floor(f), 10))
@@ -248,6 +252,10 @@ class Bench:
             else:
                 print("%-30s %7d %9.3f %9.3f %9s %7s %8s %9.1f  %s" % (name, n, median, min(times), "-", "-", "-", peak, "ok" if ok else "FAIL"),
                       flush=True)
+        for n in self.args.sizes:
+            csv_t, xlsx_t = self.results.get(("import-staff utf8", n)), self.results.get(("import-staff xlsx", n))
+            if csv_t and xlsx_t:
+                print("import-staff xlsx vs utf8 csv, %d rows: %.2fx (target <= 3x)" % (n, xlsx_t / csv_t))
         sizes = sorted(self.args.sizes)
         if len(sizes) >= 2:
             small, large = sizes[0], sizes[-1]

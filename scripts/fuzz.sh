@@ -3,7 +3,7 @@
 # build-fuzz/ and runs them.
 #   bash scripts/fuzz.sh                     the smoke run: every target for 3 seconds, through ctest
 #   bash scripts/fuzz.sh 600                 every target for ten minutes, one after the other
-#   bash scripts/fuzz.sh 600 fuzz_ini_file   one target (names in fuzz/CMakeLists.txt)
+#   bash scripts/fuzz.sh 600 fuzz_ini_file   one target (names in fuzz/CMakeLists.txt; fuzz_xls_reader only by name)
 # A failing input is kept in build-fuzz/fuzz/artifacts/; run the target on that file to see it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ fi
 SECONDS_EACH=$1
 shift
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_sql_script fuzz_csv_lines fuzz_text_codec fuzz_ini_file fuzz_export_roundtrip fuzz_statement_shape)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(fuzz_sql_script fuzz_csv_lines fuzz_text_codec fuzz_ini_file fuzz_export_roundtrip fuzz_statement_shape fuzz_xlsx_reader)
 mkdir -p "$BUILD_DIR/fuzz/artifacts"
 for t in "${TARGETS[@]}"; do
   echo "== $t for $SECONDS_EACH s"

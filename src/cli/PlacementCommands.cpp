@@ -1,5 +1,6 @@
 // Staff placement and its report on the command line: import, match, place, export.
 #include "cli/CliApp.h"
+#include "cli/SheetOption.h"
 
 #include "core/UDMSys.h"
 #include "placement/StaffCsvFile.h"
@@ -56,9 +57,11 @@ int CmdImportStaff(TCliContext& ctx) {
   o.PlaceAfterImport = ctx.Has(QStringLiteral("--place"));
   if (!ctx.RequireProject()) return 1;
   o.FileName = ctx.TakePositional();
+  QString sheet;
+  if (!TSheetOption::Resolve(ctx, o.FileName, &sheet)) return 1;
 
   TStaffCsvFile csv;
-  csv.LoadCsvFile(o.FileName); // an unreadable file leaves no rows: code 5 below
+  csv.LoadCsvFile(o.FileName, sheet); // an unreadable file leaves no rows: code 5 below
   // without options, the wizard's defaults for this file
   const TDMSys::TSalaryColumnChoices defaults = TDMSys::SalaryColumnChoices(csv.RowCount(), csv.ColCount());
   auto column = [](int index, int fallback) { return index >= 0 ? index + 1 : fallback; };
@@ -146,10 +149,10 @@ const QStringList kMatchModes = {QStringLiteral("position"), QStringLiteral("dep
 const TCliRegistrar importStaff(
     {.Name = QStringLiteral("import-staff"),
      .Usage = QStringLiteral("import-staff FILE [--start-row N] [--cols CODE,NAME,DEPT,POS,SALARY] [--class TEXT]\n"
-                             "                    [--replace] [--match position|department] [--place]  导入员工薪酬"),
+                             "                    [--replace] [--match position|department] [--place] [--sheet NAME]  导入员工薪酬（CSV、.xlsx、.xls）"),
      .Run = CmdImportStaff,
      .ActsOnProject = true,
-     .Positionals = {{.Name = QStringLiteral("FILE"), .Help = QStringLiteral("员工薪酬文件"), .Extensions = {QStringLiteral("csv"), QStringLiteral("txt")}}},
+     .Positionals = {{.Name = QStringLiteral("FILE"), .Help = QStringLiteral("员工薪酬文件"), .Extensions = {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("xlsx"), QStringLiteral("xls")}}},
      .Options = {TCliOption::Integer(QStringLiteral("--start-row"), QStringLiteral("N"), QStringLiteral("数据的起始行，从 1 数起")),
                  TCliOption::Special(QStringLiteral("--cols"), QStringLiteral("CODE,NAME,DEPT,POS,SALARY"),
                                      QStringLiteral("各项所在的列号，编号、部门、岗位可为 0（没有这一列）"), ColumnsWellFormed,
@@ -157,7 +160,8 @@ const TCliRegistrar importStaff(
                  TCliOption::Text(QStringLiteral("--class"), QStringLiteral("TEXT"), QStringLiteral("员工类别")),
                  TCliOption::Flag(QStringLiteral("--replace"), QStringLiteral("先删除项目已有的员工薪酬（默认追加）")),
                  TCliOption::Choice(QStringLiteral("--match"), kMatchModes, QStringLiteral("导入后匹配：岗位优先或部门优先")),
-                 TCliOption::Flag(QStringLiteral("--place"), QStringLiteral("匹配后按套档规则计算薪酬"))}});
+                 TCliOption::Flag(QStringLiteral("--place"), QStringLiteral("匹配后按套档规则计算薪酬")),
+                 TCliOption::Text(QStringLiteral("--sheet"), QStringLiteral("NAME"), QStringLiteral("工作簿中要导入的工作表（默认第一个）"))}});
 const TCliRegistrar match({.Name = QStringLiteral("match"),
                            .Usage = QStringLiteral("match --mode position|department      匹配部门与岗位，打印两个数量"),
                            .Run = CmdMatch,

@@ -1,5 +1,6 @@
 // The salary standard commands: calculate, import and print the stored standard.
 #include "cli/CliApp.h"
+#include "cli/SheetOption.h"
 
 #include "core/UDMSys.h"
 #include "platform/IUiServices.h"
@@ -66,7 +67,10 @@ int CmdCalcStd(TCliContext& ctx) {
 
 int CmdImportStd(TCliContext& ctx) {
   if (!ctx.RequireProject()) return 1;
-  const int code = ctx.DM.SalaryStdImport(ctx.TakePositional());
+  const QString file = ctx.TakePositional();
+  QString sheet;
+  if (!TSheetOption::Resolve(ctx, file, &sheet)) return 1;
+  const int code = ctx.DM.SalaryStdImport(file, sheet);
   return code < 0 ? 1 : code;
 }
 
@@ -124,10 +128,13 @@ const TCliRegistrar calcStd({.Name = QStringLiteral("calc-std"),
                                                             QStringLiteral("取整方式：down 向下，half 四舍五入，up 向上")),
                                          TCliOption::Integer(QStringLiteral("--round-digits"), QStringLiteral("N"), QStringLiteral("取整位数(个位开始)"))}});
 const TCliRegistrar importStd({.Name = QStringLiteral("import-std"),
-                               .Usage = QStringLiteral("import-std FILE               导入薪酬标准 CSV 文件"),
+                               .Usage = QStringLiteral("import-std FILE [--sheet NAME] 导入薪酬标准文件（CSV、.xlsx、.xls）"),
                                .Run = CmdImportStd,
                                .ActsOnProject = true,
-                               .Positionals = {{.Name = QStringLiteral("FILE"), .Help = QStringLiteral("要导入的文件"), .Extensions = {QStringLiteral("csv")}}}});
+                               .Positionals = {{.Name = QStringLiteral("FILE"),
+                                                .Help = QStringLiteral("要导入的文件"),
+                                                .Extensions = {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("xls")}}},
+                               .Options = {TCliOption::Text(QStringLiteral("--sheet"), QStringLiteral("NAME"), QStringLiteral("工作簿中要导入的工作表（默认第一个）"))}});
 const TCliRegistrar showStd({.Name = QStringLiteral("show-std"),
                              .Usage = QStringLiteral("show-std [--header]           打印薪酬标准，每个职级一行 CSV"),
                              .Run = CmdShowStd,

@@ -234,7 +234,8 @@ public:
   static qint64 SalStdGridCell(const std::vector<TSalStdGridRow>& Rows, int Levels, qint64 Grade, qint64 Level);
   // CSV import (SalaryStandardImportOps.cpp): ImportSalStd returns 0-8 and shows nothing;
   // Reason, when given, gets why the file could not be read (code 1), if that is known.
-  quint8 ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol, QString* Reason = nullptr);
+  // A workbook's sheet SheetName (the first when empty) is read as the CSV's records would be.
+  quint8 ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol, QString* Reason = nullptr, const QString& SheetName = QString());
   // Its steps. The check reads the records of the file (the header first) against the project's
   // step count and grade range: code 0 with one row per grade, or the code 2-6 of the first
   // problem with its record (row) and column.
@@ -248,7 +249,8 @@ public:
     int ErrRow = 0, ErrCol = 0;
     std::vector<TSalStdImportRow> Rows;
   };
-  TSalStdImportCheck CheckSalStdImport(const QStringList& Records, qint64 Levels, qint64 StartGrade, qint64 EndGrade, IProgress* Progress);
+  // Records holds every record's fields in file order; an empty list is a blank record.
+  TSalStdImportCheck CheckSalStdImport(const std::vector<QStringList>& Records, qint64 Levels, qint64 StartGrade, qint64 EndGrade, IProgress* Progress);
   // Replaces the project's standard with the rows in one transaction scope (a savepoint inside
   // a caller's transaction); raises on failure with nothing of it kept.
   void WriteSalStdImport(qint64 ProjectKey, const std::vector<TSalStdImportRow>& Rows, qint64 Levels, IProgress* Progress);
@@ -257,7 +259,7 @@ public:
   // The message the dialog shows: SalStdImportMessage, followed by the reason when there is one.
   static QString SalStdImportReport(int Code, int ErrRow, int ErrCol, const QString& Reason);
   // The import dialog's "导入": checks the path, asks, imports, shows the message; -1 when stopped before.
-  int SalaryStdImport(const QString& FilePath);
+  int SalaryStdImport(const QString& FilePath, const QString& SheetName = QString());
   // The curve chart's data, one band per grade in ascending order; empty when nothing is loaded.
   QList<TSalStdGradeBand> SalStdCurveBands();
 
@@ -299,6 +301,10 @@ public:
   static TSalaryColumnChoices SalaryColumnChoices(int RowCount, int ColumnCount);
   static QStringList SalaryImportConfirmation(const TSalaryImportOptions& Options);
   static QString SalaryImportMessage(quint8 Code, int ErrRow, const QString& FieldText);
+  // The columns and start row chosen at the last import into the current project (Tavro.ini,
+  // one entry a project): false when there is none or it no longer fits the file's ColumnCount.
+  bool LoadSalaryColumnChoice(int ColumnCount, TSalaryImportOptions& Options) const;
+  void SaveSalaryColumnChoice(const TSalaryImportOptions& Options);
   void DeleteSalData();
   void InsertSalData(const QString& scode, const QString& sname, const QString& sclass, const QString& rdeptname, const QString& rpos, double comsal);
   // Checks every row, then deletes (unless appending) and writes in one transaction.

@@ -10,6 +10,7 @@
 #include "placement/StaffCsvFile.h"
 #include "platform/IProgress.h"
 #include "platform/IUiServices.h"
+#include "platform/IniFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -469,4 +470,40 @@ void TDMSys::SaveCalcRule() {
 void TDMSys::CancelCalcRule() {
   // a rule chosen and then cancelled must not be stored by the next post of the project row
   if (FDQryProject.State() == TDataSetState::dsEdit) FDQryProject.Cancel();
+}
+
+namespace {
+const QString kColumnChoiceSection = QStringLiteral("SalaryImportColumns");
+QString ColumnChoiceKey(qint64 project) { return QStringLiteral("Project") + QString::number(project); }
+} // namespace
+
+bool TDMSys::LoadSalaryColumnChoice(int ColumnCount, TSalaryImportOptions& Options) const {
+  qint64 project = 0;
+  if (!TryProjectKey(&project)) return false;
+  // "code,name,department,position,salary,start row"; 0 leaves a column out
+  const QStringList parts = TIniFile(FIniFile).ReadString(kColumnChoiceSection, ColumnChoiceKey(project), QString()).split(QLatin1Char(','));
+  if (parts.size() != 6) return false;
+  int v[6];
+  for (int i = 0; i < 6; ++i) {
+    bool ok = false;
+    v[i] = parts[i].trimmed().toInt(&ok);
+    if (!ok || v[i] < 0 || (i < 5 && v[i] > ColumnCount)) return false;
+  }
+  if (v[1] < 1 || v[4] < 1 || v[5] < 1) return false;
+  Options.CodeCol = v[0];
+  Options.NameCol = v[1];
+  Options.DeptCol = v[2];
+  Options.PosCol = v[3];
+  Options.SalaryCol = v[4];
+  Options.StartRow = v[5];
+  return true;
+}
+
+void TDMSys::SaveSalaryColumnChoice(const TSalaryImportOptions& Options) {
+  qint64 project = 0;
+  if (!TryProjectKey(&project)) return;
+  const QList<int> v = {Options.CodeCol, Options.NameCol, Options.DeptCol, Options.PosCol, Options.SalaryCol, Options.StartRow};
+  QStringList parts;
+  for (int n : v) parts << QString::number(n);
+  SaveIniValue(kColumnChoiceSection, ColumnChoiceKey(project), parts.join(QLatin1Char(',')));
 }

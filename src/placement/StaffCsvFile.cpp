@@ -4,12 +4,19 @@
 #include "core/Exceptions.h"
 #include "core/TextSheetFile.h"
 #include "core/Ulogs.h"
+#include "core/WorkbookReader.h"
 
 #include <exception>
 
-bool TStaffCsvFile::LoadCsvFile(const QString& FileName) {
+bool TStaffCsvFile::LoadCsvFile(const QString& FileName, const QString& SheetName) {
   QString text;
   try {
+    if (TWorkbookReader::IsWorkbookFile(FileName)) {
+      const std::unique_ptr<TWorkbookReader> book = TWorkbookReader::Open(FileName);
+      const int sheet = book->SheetIndex(SheetName);
+      LoadRows([&](const std::function<void(int, const QStringList&)>& add) { book->ReadSheet(sheet, add); });
+      return true;
+    }
     text = TTextSheetFile::Read(FileName);
   } catch (const std::exception& e) {
     // no rows of an earlier file stay behind to be imported under this file's name
@@ -104,8 +111,32 @@ QStringView TrimmedView(QStringView text) {
 }
 } // namespace
 
+void TStaffCsvFile::LoadRows(const std::function<void(const std::function<void(int, const QStringList&)>&)>& Rows) {
+  *this = TStaffCsvFile();
+  FFirstField.assign(1, 0);
+  // the cells go into one text, a comma between two, so a row's span reads as the row does
+  Rows([&](int row, const QStringList& cells) {
+    while (int(FRows.size()) < row - 1) {
+      FRows.push_back({FText.size(), FText.size()}); // a row left empty in the sheet
+      FFirstField.push_back(qsizetype(FFieldSpans.size()));
+    }
+    const qsizetype rowStart = FText.size();
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+      if (c > 0) FText += QLatin1Char(',');
+      FFieldSpans.push_back({FText.size(), FText.size() + cells[c].size()});
+      FText += cells[c];
+    }
+    FRows.push_back({rowStart, FText.size()});
+    FFirstField.push_back(qsizetype(FFieldSpans.size()));
+    FCsvColCount = qMax(FCsvColCount, int(cells.size()));
+  });
+  FPlainFields = true;
+  FLoaded = true;
+}
+
 void TStaffCsvFile::LoadText(const QString& Text) {
   FLoaded = true;
+  FPlainFields = false;
   FLoadError.clear();
   FText = Text;
   FRows.clear();
@@ -140,7 +171,7 @@ int TStaffCsvFile::FieldCount(int Row) const {
 QString TStaffCsvFile::GetCsvField(int Row, int Col) const {
   if (Col < 1 || Col > FieldCount(Row)) return QString();
   const QStringView raw = Span(FFieldSpans[size_t(FFirstField[size_t(Row - 1)] + Col - 1)]);
-  if (!raw.isEmpty() && raw[0] == '"') return TrimControls(FieldValue(raw));
+  if (!FPlainFields && !raw.isEmpty() && raw[0] == '"') return TrimControls(FieldValue(raw));
   return TrimmedView(raw).toString();
 }
 

@@ -2,19 +2,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // The staff salary file as the import wizard sees it: rows numbered from 1 in file order, one
 // row a record (a line, unless a quoted cell holds line breaks: then the rows are those the
-// spreadsheet shows) and fields split at commas, with double-quoted fields. The wizard owns one
-// for as long as it is open; the data module's import reads the values from it.
+// spreadsheet shows) and fields split at commas, with double-quoted fields. A workbook (.xlsx,
+// .xls) gives the rows of one sheet as the sheet numbers them, its cells as the fields. The
+// wizard owns one for as long as it is open; the data module's import reads the values from it.
 class TStaffCsvFile {
 public:
-  // Reads the file (UTF-8 with or without BOM, UTF-16 with BOM, else GBK) and replaces the rows.
-  // A file that cannot be read, or is no text sheet (a workbook), leaves no rows: false, and
-  // LoadError says why (also in the log).
-  bool LoadCsvFile(const QString& FileName);
+  // Reads the file (UTF-8 with or without BOM, UTF-16 with BOM, else GBK; or a workbook, its
+  // sheet SheetName or the first) and replaces the rows. A file that cannot be read leaves no
+  // rows: false, and LoadError says why (also in the log).
+  bool LoadCsvFile(const QString& FileName, const QString& SheetName = QString());
   void LoadText(const QString& Text);
+  // The rows of a sheet: Rows hands each row holding something (sheet row number from 1, its
+  // cells from column A) to the callback it is given, in ascending order.
+  void LoadRows(const std::function<void(const std::function<void(int, const QStringList&)>&)>& Rows);
 
   bool Loaded() const;       // a row list exists (the last file was read)
   QString LoadError() const; // why the last file could not be read; empty after a good read
@@ -46,6 +51,7 @@ private:
   };
   QStringView Span(const TSpan& span) const;
   bool FLoaded = false;
+  bool FPlainFields = false; // the fields are cell values, not CSV text with quotes
   QString FLoadError;
   QString FText;
   std::vector<TSpan> FRows;

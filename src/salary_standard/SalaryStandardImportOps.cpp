@@ -5,12 +5,46 @@
 #include "core/TransactionScope.h"
 #include "core/UDMSys.h"
 #include "core/Ulogs.h"
+#include "core/WorkbookReader.h"
 #include "platform/IProgress.h"
 #include "platform/IUiServices.h"
 #include "salary_standard/SalStdText.h"
 
 #include <QFileInfo>
 #include <vector>
+
+namespace {
+// The records of the CSV text with their fields; a record of nothing but blanks is blank.
+std::vector<QStringList> SalStdCsvRecords(const QString& text) {
+  std::vector<QStringList> records;
+  if (TSalStdText::Trim(text).isEmpty()) return records;
+  for (const QString& record : TSalStdText::SplitRecords(text)) {
+    QStringList fields;
+    if (!TSalStdText::Trim(record).isEmpty()) TDMSys::SplitCsvLine(record, fields);
+    records.push_back(std::move(fields));
+  }
+  return records;
+}
+
+// The sheet's rows as the records Excel saves as CSV: row n is record n (rows left empty are
+// blank records), every row as wide as the widest, cells trimmed as CSV fields are.
+std::vector<QStringList> SalStdWorkbookRecords(const QString& file, const QString& sheet) {
+  std::vector<QStringList> records;
+  qsizetype width = 0;
+  TWorkbookReader::Open(file)->ReadSheet(sheet, [&](int row, const QStringList& cells) {
+    records.resize(size_t(row) - 1);
+    QStringList fields;
+    fields.reserve(cells.size());
+    for (const QString& cell : cells) fields << TSalStdText::Trim(cell);
+    width = qMax(width, fields.size());
+    records.push_back(std::move(fields));
+  });
+  for (QStringList& fields : records)
+    if (!fields.isEmpty())
+      while (fields.size() < width) fields << QString();
+  return records;
+}
+} // namespace
 
 void TDMSys::SplitCsvLine(const QString& Line, QStringList& Fields) {
   Fields.clear();
@@ -39,7 +73,7 @@ void TDMSys::SplitCsvLine(const QString& Line, QStringList& Fields) {
   Fields << TSalStdText::Trim(field);
 }
 
-TDMSys::TSalStdImportCheck TDMSys::CheckSalStdImport(const QStringList& Records, qint64 Levels, qint64 StartGrade, qint64 EndGrade,
+TDMSys::TSalStdImportCheck TDMSys::CheckSalStdImport(const std::vector<QStringList>& Records, qint64 Levels, qint64 StartGrade, qint64 EndGrade,
                                                      IProgress* Progress) {
   TSalStdImportCheck check;
   auto fail = [&check](quint8 code, qsizetype row, qint64 col) {
@@ -50,19 +84,17 @@ TDMSys::TSalStdImportCheck TDMSys::CheckSalStdImport(const QStringList& Records,
     return check;
   };
   if (Records.size() < 2) return fail(2, 0, 0);
-  QStringList fields;
-  SplitCsvLine(Records[0], fields);
-  if (fields[0] != QStringLiteral("职级")) return fail(2, 0, 0);
-  const qsizetype headerFields = fields.size();
+  if (Records[0].isEmpty() || Records[0][0] != QStringLiteral("职级")) return fail(2, 0, 0);
+  const QStringList& header = Records[0];
+  const qsizetype headerFields = header.size();
   const qint64 stepColumns = headerFields - 1;
   if (stepColumns != Levels) return fail(4, stepColumns, Levels);
   if (Progress) Progress->StepIt();
 
   // rows and columns are those the spreadsheet shows: record n of the file, the grade column 1
-  for (qsizetype n = 2; n <= Records.size(); ++n) {
-    const QString& record = Records[n - 1];
-    if (TSalStdText::Trim(record).isEmpty()) continue;
-    SplitCsvLine(record, fields);
+  for (qsizetype n = 2; n <= qsizetype(Records.size()); ++n) {
+    const QStringList& fields = Records[size_t(n - 1)];
+    if (fields.isEmpty()) continue;
     if (fields.size() != headerFields) return fail(2, n, fields.size());
     TSalStdImportRow row;
     row.Row = int(n);
@@ -106,7 +138,7 @@ void TDMSys::WriteSalStdImport(qint64 ProjectKey, const std::vector<TSalStdImpor
   transaction.Commit();
 }
 
-quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol, QString* Reason) {
+quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol, QString* Reason, const QString& SheetName) {
   ErrRow = 0;
   ErrCol = 0;
   if (Reason) Reason->clear();
@@ -125,16 +157,18 @@ quint8 TDMSys::ImportSalStd(const QString& FilePath, int& ErrRow, int& ErrCol, Q
   }
   if (startGrade < 1 || endGrade < startGrade) return 8;
 
-  QString text;
+  std::vector<QStringList> records;
   try {
-    text = TTextSheetFile::Read(FilePath);
+    if (TWorkbookReader::IsWorkbookFile(FilePath))
+      records = SalStdWorkbookRecords(FilePath, SheetName);
+    else
+      records = SalStdCsvRecords(TTextSheetFile::Read(FilePath));
   } catch (const std::exception& e) {
     Logger.LogException(&e, QStringLiteral("读取薪酬标准文件"));
     if (Reason) *Reason = ExceptionMessage(e);
     return 1;
   }
-  if (TSalStdText::Trim(text).isEmpty()) return 2;
-  const QStringList records = TSalStdText::SplitRecords(text);
+  if (records.empty()) return 2;
 
   auto progress = UI()->ShowProgress(); // closed whenever this operation returns
   progress->SetTitle(QStringLiteral("正在导入薪酬标准... ..."));
@@ -200,7 +234,7 @@ QString TDMSys::SalStdImportReport(int Code, int ErrRow, int ErrCol, const QStri
   return Reason.isEmpty() ? message : message + QStringLiteral("\r\n\r\n") + Reason;
 }
 
-int TDMSys::SalaryStdImport(const QString& FilePath) {
+int TDMSys::SalaryStdImport(const QString& FilePath, const QString& SheetName) {
   if (FilePath.trimmed().isEmpty()) {
     UI()->ShowInfo(QStringLiteral("请先选择要导入的 CSV 文件！"));
     return -1;
@@ -208,7 +242,7 @@ int TDMSys::SalaryStdImport(const QString& FilePath) {
   if (!UI()->AskYesNo(QStringLiteral("导入将覆盖本项目现有的全部薪酬标准数据，是否继续？"))) return -1;
   int errRow = 0, errCol = 0;
   QString reason;
-  const quint8 code = ImportSalStd(FilePath, errRow, errCol, &reason);
+  const quint8 code = ImportSalStd(FilePath, errRow, errCol, &reason, SheetName);
   UI()->ShowInfo(SalStdImportReport(code, errRow, errCol, reason));
   return code;
 }

@@ -247,9 +247,10 @@ TEST(CliHelp, HelpVersionAndCommandHelp) {
   EXPECT_EQ(r.Err, QString());
   EXPECT_TRUE(r.Out.startsWith(QStringLiteral("用法: tavro-cli [--data-dir DIR] import-staff [--project ID] FILE"))) << r.Out;
   const THelp help = HelpOf("import-staff");
-  EXPECT_EQ(help.Options, QSet<QString>({"--start-row", "--cols", "--class", "--replace", "--match", "--place", "--project", "--data-dir", "--help"}));
-  EXPECT_EQ(help.Valued, QSet<QString>({"--start-row", "--cols", "--class", "--match", "--project", "--data-dir"}));
-  EXPECT_EQ(help.Files, QSet<QString>({"csv", "txt"}));
+  EXPECT_EQ(help.Options,
+            QSet<QString>({"--start-row", "--cols", "--class", "--replace", "--match", "--place", "--sheet", "--project", "--data-dir", "--help"}));
+  EXPECT_EQ(help.Valued, QSet<QString>({"--start-row", "--cols", "--class", "--match", "--sheet", "--project", "--data-dir"}));
+  EXPECT_EQ(help.Files, QSet<QString>({"csv", "txt", "xlsx", "xls"}));
   EXPECT_TRUE(RunCli({"match", "-h"}).Out.contains(QStringLiteral("--mode position|department")));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include "PlacementFixture.h"
+#include "XlsxPackage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -165,4 +166,54 @@ TEST_F(PlacementCli, FailuresReportTheirMessageAndCode) {
   r = Cli({"place", "--project", "2"});
   EXPECT_EQ(r.Code, 1) << "grade 60 has no standard in project 2: nobody placed";
   EXPECT_TRUE(r.Err.startsWith("没有一条计算成功，共 1 条被跳过。"));
+}
+
+// The same sheet as a workbook: a merged title row, codes and names as shared strings, salaries
+// as numbers shown as "3,180.00", on the second sheet. It gives exactly the CSV's rows.
+TEST_F(PlacementCli, AWorkbookImportsTheSameRowsAsItsCsv) {
+  const QString csvOptions = "1,3,2,4,5";
+  TRun r = Cli({"import-staff", Sheet("staff.csv", kSheet, true), "--project", "1", "--cols", csvOptions, "--replace"});
+  ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+  const QString fromCsv = Query("select staff_code,staff_name,real_dept_name,real_position,compute_salary from tavro_salary order by id");
+
+  TXlsxPackage p;
+  QStringList shared;
+  QString rows = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+  shared << "员工薪酬表";
+  const QStringList lines = kSheet.split("\r\n", Qt::SkipEmptyParts).mid(1);
+  for (int i = 0; i < lines.size(); ++i) {
+    const QStringList cells = lines[i].split(',');
+    const int row = i + 2;
+    rows += QString("<row r=\"%1\">").arg(row);
+    for (int c = 0; c < 4; ++c) {
+      rows += QString("<c r=\"%1%2\" t=\"s\"><v>%3</v></c>").arg(QChar('A' + c)).arg(row).arg(shared.size());
+      shared << cells[c];
+    }
+    rows += QString("<c r=\"E%1\" s=\"1\"><v>%2</v></c></row>").arg(row).arg(cells[4]);
+  }
+  p.SetSharedStrings(shared);
+  p.SetStyles(R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="4"/></cellXfs>)");
+  p.AddSheet("封面", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>2024 年</t></is></c></row>)");
+  p.AddSheet("在职员工", rows, R"(<mergeCells count="1"><mergeCell ref="A1:E1"/></mergeCells>)");
+  const QString book = Files.filePath("staff.xlsx");
+  ASSERT_TRUE(p.Write(book));
+
+  r = Cli({"import-staff", book, "--project", "1", "--cols", csvOptions, "--replace", "--sheet", "没有这页"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "工作簿 staff.xlsx 中没有名为“没有这页”的工作表（工作表：封面、在职员工）\n");
+  r = Cli({"import-staff", book, "--project", "1", "--cols", csvOptions, "--replace", "--sheet", "在职员工"});
+  EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+  EXPECT_EQ(r.Out, "导入成功！\n导入数据：5 条\n");
+  EXPECT_EQ(Query("select staff_code,staff_name,real_dept_name,real_position,compute_salary from tavro_salary order by id"), fromCsv);
+
+  // --sheet means nothing to a CSV: it is said and the file imported
+  r = Cli({"import-staff", Sheet("again.csv", kSheet, false), "--project", "1", "--cols", csvOptions, "--replace", "--sheet", "x"});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Err, "again.csv 不是工作簿，已忽略 --sheet x\n");
+  // a broken workbook: the import's code 5 with the reason
+  WriteAll(Files.filePath("broken.xlsx"), "not a workbook");
+  r = Cli({"import-staff", Files.filePath("broken.xlsx"), "--project", "1"});
+  EXPECT_EQ(r.Code, 5);
+  EXPECT_TRUE(r.Err.contains("无法读取工作簿 broken.xlsx：文件内容不是 Excel 工作簿")) << r.Err.toStdString();
+  EXPECT_EQ(Query("select count(*) from tavro_salary where project_id=1"), "5") << "the refused file changed nothing";
 }

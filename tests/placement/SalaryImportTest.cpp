@@ -106,6 +106,8 @@ TEST_F(SalaryImport, CellsWithLineBreaksMakeNoEmployeesAndRowsAreTheSpreadsheetR
 
 TEST_F(SalaryImport, AFileThatCannotBeReadSaysWhy) {
   QTemporaryDir dir;
+  const QString renamed = dir.filePath("renamed.xlsx");
+  WriteAll(renamed, "工号,姓名\n");
   TStaffCsvFile csv;
   ASSERT_TRUE(csv.LoadCsvFile(Fixture("staff_utf8_bom.csv")));
   struct TCase {
@@ -113,7 +115,7 @@ TEST_F(SalaryImport, AFileThatCannotBeReadSaysWhy) {
     QString Reason;
   };
   const QList<TCase> cases = {
-      {Fixture("staff_workbook.xlsx"), "文件 staff_workbook.xlsx 是 Excel 工作簿（.xlsx），请在 Excel/WPS 中另存为 CSV（逗号分隔）后再导入。"},
+      {renamed, "无法读取工作簿 renamed.xlsx：文件内容不是 Excel 工作簿（.xlsx/.xls），可能是改了扩展名的其他文件"},
       {dir.path(), "无法打开文件 " + dir.path() + "：不是普通文件"},
   };
   for (const TCase& c : cases) {

@@ -158,10 +158,10 @@ TEST(StaffCsvFile, WorkbooksAndUtf16AreRecognisedByTheirFirstBytes) {
     QString Error;
   };
   const QList<TCase> cases = {
-      {"staff.xls", ole.data(), "文件 staff.xls 是 Excel 工作簿（.xls），" + saveAs},
-      {"staff.doc", doc.data(), "文件 staff.doc 是 Office 文档，不是文本文件，" + saveAs},
-      {"staff.xlsx", ReadAll(Fixture("staff_workbook.xlsx")), "文件 staff.xlsx 是 Excel 工作簿（.xlsx），" + saveAs},
-      {"packed.zip", QByteArray("PK\x03\x04\x14\0\0\0notes.txt", 17), "文件 packed.zip 是压缩文件，不是文本文件，" + saveAs},
+      // a workbook goes to the workbook readers, which say why a broken or foreign one cannot be read
+      {"staff.xls", ole.data(), "无法读取工作簿 staff.xls：工作簿中没有工作表"},
+      {"staff.doc", doc.data(), "无法读取工作簿 staff.doc：文件中没有 Excel 工作簿（可能是 Word 等其他 Office 文档）"},
+      {"packed.zip", QByteArray("PK\x03\x04\x14\0\0\0notes.txt", 17), "无法读取工作簿 packed.zip：文件已损坏，不是有效的 .xlsx 压缩包"},
       {"le.csv", utf16(QStringConverter::Utf16LE, csvText), "文件 le.csv 是没有字节顺序标记的 UTF-16（Unicode）文本，无法确定其编码，" + saveAs},
       {"be.csv", utf16(QStringConverter::Utf16BE, csvText), "文件 be.csv 是没有字节顺序标记的 UTF-16（Unicode）文本，无法确定其编码，" + saveAs},
       {"tabs.txt", "\xFF\xFE" + utf16(QStringConverter::Utf16LE, "序号\t姓名\r\n1\t张三\r\n"),

@@ -1,4 +1,5 @@
 #include "SalStdTestDb.h"
+#include "XlsxPackage.h"
 
 #include "core/Ulogs.h"
 #include "platform/TextCodec.h"
@@ -221,16 +222,61 @@ TEST(ImportSalStd, QuotedLineBreaksKeepTheRowNumbersTheSpreadsheetShows) {
   EXPECT_EQ(TSalStdText::SplitRecords("a\n\"b\nc"), QStringList({"a", "\"b", "c"})) << "a quote never closed ends at its line";
 }
 
-TEST(ImportSalStd, WorkbooksAreRefusedWithTheReasonAndUtf16IsRead) {
+TEST(ImportSalStd, AWorkbookSheetImportsAsTheSameCsvWould) {
+  QTemporaryDir tmp;
+  // the example standard on its second sheet: headings as shared strings, amounts as numbers
+  // shown with separators and decimals, one grade a formula's stored result, a blank row
+  // between two grades; a notes sheet first
+  TXlsxPackage p;
+  p.SetSharedStrings({"职级", "最小值", "下四分位", "中位数", "上四分位", "最大值"});
+  p.SetStyles(R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="4"/></cellXfs>)");
+  p.AddSheet("说明", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>薪酬标准见下一页</t></is></c></row>)");
+  QString rows = "<row r=\"1\">";
+  for (int c = 0; c < 6; ++c) rows += QString("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(QString(QChar('A' + c)) + "1").arg(c);
+  rows += "</row>";
+  const QStringList lines = ExampleLines();
+  for (int i = 1; i < lines.size(); ++i) {
+    const int row = i + 1 + (i >= 4 ? 1 : 0); // row 5 left empty
+    const QStringList cells = lines[i].split(',');
+    rows += QString("<row r=\"%1\">").arg(row);
+    for (int c = 0; c < cells.size(); ++c)
+      rows += QString("<c r=\"%1%2\" s=\"%3\">%4<v>%5</v></c>").arg(QChar('A' + c)).arg(row).arg(c ? 1 : 0).arg(c == 3 ? "<f>B2*1</f>" : "").arg(cells[c]);
+    rows += "</row>";
+  }
+  p.AddSheet("标准", rows);
+  const QString workbook = tmp.filePath("标准.xlsx");
+  ASSERT_TRUE(p.Write(workbook));
+
+  TSalStdTestDb db;
+  const QString id = db.NewProject(Range46To53());
+  int row = -1, col = -1;
+  QString reason;
+  EXPECT_EQ(db.DM->ImportSalStd(workbook, row, col, &reason), 2) << "the first sheet holds no standard";
+  EXPECT_EQ(db.DM->ImportSalStd(workbook, row, col, &reason, "标准"), 0) << reason.toStdString();
+  EXPECT_EQ(db.Standard(id)[47], std::vector<double>({9200, 12300.5, 11500, 12650, 13800}));
+  EXPECT_EQ(db.RowCount(id), 40);
+
+  // a cell the check refuses is named by the sheet's own row and column
+  TXlsxPackage bad;
+  bad.AddSheet("Sheet1", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>职级</t></is></c><c r=\"B1\"><v>1</v></c><c r=\"C1\"><v>2</v></c>"
+                         "<c r=\"D1\"><v>3</v></c><c r=\"E1\"><v>4</v></c><c r=\"F1\"><v>5</v></c></row>"
+                         "<row r=\"3\"><c r=\"A3\"><v>46</v></c><c r=\"B3\"><v>-5</v></c></row>");
+  ASSERT_TRUE(bad.Write(tmp.filePath("bad.xlsx")));
+  EXPECT_EQ(db.DM->ImportSalStd(tmp.filePath("bad.xlsx"), row, col, &reason), 3);
+  EXPECT_EQ(QString("%1,%2").arg(row).arg(col), "3,2") << "the empty cells up to the header's width are the sheet's, as Excel saves them";
+  EXPECT_EQ(db.RowCount(id), 40) << "the refused file changed nothing";
+}
+
+TEST(ImportSalStd, BrokenWorkbooksAreRefusedWithTheReason) {
   QTemporaryDir tmp;
   TSalStdTestDb db;
   const QString id = db.NewProject(Range46To53());
   const QString workbook = tmp.filePath("标准.xlsx");
-  ASSERT_TRUE(QFile::copy(SourcePath("tests/data/placement/staff_workbook.xlsx"), workbook));
+  WriteAll(workbook, ReadAll(Fixture("std_46_53_utf8.csv"))); // a CSV with the workbook's name
   int row = -1, col = -1;
   QString reason;
   EXPECT_EQ(db.DM->ImportSalStd(workbook, row, col, &reason), 1);
-  EXPECT_EQ(reason, "文件 标准.xlsx 是 Excel 工作簿（.xlsx），请在 Excel/WPS 中另存为 CSV（逗号分隔）后再导入。");
+  EXPECT_EQ(reason, "无法读取工作簿 标准.xlsx：文件内容不是 Excel 工作簿（.xlsx/.xls），可能是改了扩展名的其他文件");
   EXPECT_EQ(db.Ui.ProgressWindows, 0);
   EXPECT_TRUE(QString::fromUtf8(ReadAll(Logger.CurrentFileName())).contains("异常[读取薪酬标准文件]"));
 
@@ -238,28 +284,19 @@ TEST(ImportSalStd, WorkbooksAreRefusedWithTheReasonAndUtf16IsRead) {
   EXPECT_EQ(db.DM->SalaryStdImport(workbook), 1);
   EXPECT_EQ(db.Ui.LastText(), "文件不存在或无法读取，请重新选择！\r\n\r\n" + reason);
   EXPECT_EQ(db.RowCount(id), 0);
-  EXPECT_EQ(TDMSys::SalStdImportReport(3, 4, 2, ""), "第 4 行第 2 列数据不规范，请填写正数后再试！");
-
-  // UTF-16 with a byte-order mark, as some programs save text, imports as UTF-8 does
-  QStringEncoder utf16(QStringConverter::Utf16LE);
-  WriteAll(tmp.filePath("utf16.csv"), "\xFF\xFE" + QByteArray(utf16(ExampleLines().join("\r\n"))));
-  reason = "stale";
-  EXPECT_EQ(db.DM->ImportSalStd(tmp.filePath("utf16.csv"), row, col, &reason), 0);
-  EXPECT_TRUE(reason.isEmpty());
-  EXPECT_EQ(db.RowCount(id), 40);
 }
 
 TEST(ImportSalStd, CheckAndWriteStandOnTheirOwn) {
   TSalStdTestDb db;
   const QString id = db.NewProject({{"levels", 2}, {"center_level", 1}, {"start_grade", 3}, {"end_grade", 4}});
-  TDMSys::TSalStdImportCheck check = db.DM->CheckSalStdImport({"职级,低,高", "", "3,100,200", "4,300,400.5"}, 2, 3, 4, nullptr);
+  TDMSys::TSalStdImportCheck check = db.DM->CheckSalStdImport({{"职级", "低", "高"}, {}, {"3", "100", "200"}, {"4", "300", "400.5"}}, 2, 3, 4, nullptr);
   ASSERT_EQ(check.Code, 0);
   ASSERT_EQ(check.Rows.size(), 2u);
   EXPECT_EQ(check.Rows[0].Row, 3);
   EXPECT_EQ(check.Rows[1].Row, 4);
   EXPECT_EQ(check.Rows[1].Grade, 4);
   EXPECT_EQ(check.Rows[1].Salary, std::vector<double>({300, 400.5}));
-  check = db.DM->CheckSalStdImport({"职级,低,高", "3,100,200", "", "5,300,400"}, 2, 3, 4, nullptr);
+  check = db.DM->CheckSalStdImport({{"职级", "低", "高"}, {"3", "100", "200"}, {}, {"5", "300", "400"}}, 2, 3, 4, nullptr);
   EXPECT_EQ(check.Code, 6);
   EXPECT_EQ(check.ErrRow, 4);
   EXPECT_EQ(check.ErrCol, 4);

@@ -1,5 +1,6 @@
 // The import wizard driven page by page as the user drives it.
 #include "PlacementUiFixture.h"
+#include "XlsxPackage.h"
 
 #include "placement/ui/BarProgress.h"
 #include "placement/ui/USalaryColMap.h"
@@ -12,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QStackedWidget>
+#include <QTableWidget>
 
 namespace {
 QStringList Items(const QComboBox* c) {
@@ -64,7 +67,8 @@ TEST_F(ImportWizard, SixPagesImportMatchAndPlace) {
   const QString file = Fixture("staff_utf8_bom.csv");
   ui.FileNames = {file};
   w->btnBrowse->click();
-  EXPECT_EQ(ui.LastFilter, "文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv");
+  EXPECT_EQ(ui.LastFilter, "员工薪酬文件(*.xlsx,*.xls,*.csv,*.txt,*.prn)|*.xlsx;*.xls;*.csv;*.txt;*.prn*|"
+                            "Excel 工作簿(*.xlsx,*.xls)|*.xlsx;*.xls|文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv");
   EXPECT_EQ(w->edtFileName->text(), file);
   EXPECT_TRUE(w->edtFileName->isReadOnly());
   w->btnNext->click();
@@ -246,14 +250,17 @@ TEST_F(ImportWizard, RowsAreTheSpreadsheetRowsWhenCellsHoldLineBreaks) {
   EXPECT_EQ(Query("select group_concat(staff_name || ':' || compute_salary) from tavro_salary where project_id=1"), "张三:3000.0,李四:3450.0,王五:3800.0");
 }
 
-TEST_F(ImportWizard, AWorkbookIsNamedWhenPickedAndNothingOfTheFileBeforeIsImported) {
+TEST_F(ImportWizard, ABrokenWorkbookIsNamedWhenPickedAndNothingOfTheFileBeforeIsImported) {
   ChooseSampleColumns(Fixture("staff_utf8_bom.csv"));
   w->btnPrior->click();
   ASSERT_EQ(w->StepIndex, 0);
   ui.Shown.clear();
-  ui.FileNames = {Fixture("staff_workbook.xlsx")};
+  QTemporaryDir dir;
+  const QString renamed = dir.filePath("renamed.xlsx");
+  WriteAll(renamed, "not a workbook at all");
+  ui.FileNames = {renamed};
   w->btnBrowse->click();
-  const QString reason = "文件 staff_workbook.xlsx 是 Excel 工作簿（.xlsx），请在 Excel/WPS 中另存为 CSV（逗号分隔）后再导入。";
+  const QString reason = "无法读取工作簿 renamed.xlsx：文件内容不是 Excel 工作簿（.xlsx/.xls），可能是改了扩展名的其他文件";
   ASSERT_EQ(ui.Shown.size(), 1) << "said when the file is picked";
   EXPECT_EQ(ui.Shown[0].Text, reason);
   EXPECT_EQ(ui.Shown[0].Caption, "提示");
@@ -303,4 +310,63 @@ TEST(BarProgress, HoldsBackRepaintsAndShowsTheLastValueSoonAfter) {
   t.start();
   while (label.text() != "稍后显示" && t.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(label.text(), "稍后显示") << "a held-back value is shown by the timer";
+}
+
+// A workbook offers its sheets on the first page; the column page shows the chosen sheet's first
+// rows under their column numbers; the columns of a good import are offered again next time.
+TEST_F(ImportWizard, AWorkbookOffersItsSheetsAPreviewAndTheLastColumns) {
+  QTemporaryDir dir;
+  TXlsxPackage p;
+  p.SetStyles(R"(<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="4"/></cellXfs>)");
+  p.AddSheet("说明", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>见下页</t></is></c></row>)");
+  auto text = [](const QString& ref, const QString& value) { return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>"; };
+  p.AddSheet("员工", "<row r=\"1\">" + text("A1", "员工薪酬表") + "</row><row r=\"2\">" + text("A2", "序号") + text("B2", "部门") + text("C2", "姓名") +
+                         text("D2", "岗位") + text("E2", "薪酬") + "</row><row r=\"3\"><c r=\"A3\"><v>1</v></c>" + text("B3", "财务部") + text("C3", "赵六") +
+                         text("D3", "会计") + "<c r=\"E3\" s=\"1\"><v>3300</v></c></row>");
+  const QString book = dir.filePath("员工.xlsx");
+  ASSERT_TRUE(p.Write(book));
+
+  ChooseSampleColumns(Fixture("staff_utf8_bom.csv"));
+  w->btnPrior->click();
+  EXPECT_FALSE(w->cbbSheet->isVisible()) << "a CSV has no sheets";
+  ui.FileNames = {book};
+  w->btnBrowse->click();
+  EXPECT_TRUE(w->cbbSheet->isVisible());
+  EXPECT_EQ(Items(w->cbbSheet), QStringList({"说明", "员工"}));
+  EXPECT_EQ(w->cbbSheet->currentText(), "说明");
+  w->cbbSheet->setCurrentIndex(1);
+  emit w->cbbSheet->activated(1);
+  w->btnNext->click();
+
+  EXPECT_EQ(w->RowCount, 3);
+  EXPECT_EQ(w->ColumnCount, 5);
+  ASSERT_EQ(w->grdPreview->rowCount(), 3);
+  ASSERT_EQ(w->grdPreview->columnCount(), 5);
+  QStringList heads, third;
+  for (int c = 0; c < 5; ++c) {
+    heads << w->grdPreview->horizontalHeaderItem(c)->text();
+    third << w->grdPreview->item(2, c)->text();
+  }
+  EXPECT_EQ(heads, QStringList({"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(third, QStringList({"1", "财务部", "赵六", "会计", "3300"})) << "the amount as a number, not as shown";
+  EXPECT_EQ(w->grdPreview->item(0, 0)->text(), "员工薪酬表") << "the title row is the sheet's row 1";
+  w->cbbName->setCurrentIndex(2);
+  w->cbbDept->setCurrentIndex(1);
+  w->cbbStartRow->setCurrentIndex(2);
+  NextTimes(3);
+  ASSERT_TRUE(w->ImportSuccess) << w->ErrMsg.toStdString();
+  EXPECT_EQ(Query("select staff_name,real_dept_name,compute_salary from tavro_salary where project_id=1"), "赵六|财务部|3300");
+  w->btnNext->click();
+
+  // the next import into the project starts from these columns
+  auto next = std::make_unique<TfrmSalaryColMap>();
+  next->show();
+  ui.FileNames = {book};
+  next->btnBrowse->click();
+  next->cbbSheet->setCurrentIndex(1);
+  emit next->cbbSheet->activated(1);
+  next->btnNext->click();
+  QStringList chosen;
+  for (QComboBox* c : {next->cbbCode, next->cbbName, next->cbbDept, next->cbbPosition, next->cbbSalary, next->cbbStartRow}) chosen << c->currentText();
+  EXPECT_EQ(chosen.join(','), "1,3,2,4,5,3");
 }

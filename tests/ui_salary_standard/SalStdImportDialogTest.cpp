@@ -26,7 +26,8 @@ TEST_F(SalStdUi, ImportDialogImportsTheChosenFile) {
   });
   EXPECT_EQ(dlg.exec(), QDialog::Accepted);
   ASSERT_TRUE(watch->Seen());
-  EXPECT_EQ(ui.LastFilter, "文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv");
+  EXPECT_EQ(ui.LastFilter, "薪酬标准文件(*.xlsx,*.xls,*.csv,*.txt,*.prn)|*.xlsx;*.xls;*.csv;*.txt;*.prn*|"
+                            "Excel 工作簿(*.xlsx,*.xls)|*.xlsx;*.xls|文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv");
   EXPECT_EQ(dlg.edtPah->text(), Fixture("std_46_53_gbk.csv"));
   EXPECT_EQ(ui.Texts(), QStringList({"导入将覆盖本项目现有的全部薪酬标准数据，是否继续？", "薪酬标准导入成功！"}));
   const auto standard = Standard();

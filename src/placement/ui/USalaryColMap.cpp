@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/Ulogs.h"
+#include "core/WorkbookReader.h"
 #include "placement/PlacementText.h"
 #include "placement/ui/BarProgress.h"
 #include "placement/ui/PlacementArt.h"
@@ -19,11 +20,14 @@
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 const int kWidth = 680, kHeight = 440;
+const int kPreviewRows = 8, kPreviewCols = 30;
 const QString kZero = QStringLiteral("0 条");
 
 QComboBox* DropDownList(QWidget* parent, const char* name) {
@@ -131,17 +135,28 @@ QWidget* TfrmSalaryColMap::BuildStep0() {
   imgSample = new QLabel(page);
   imgSample->setObjectName(QStringLiteral("imgSample"));
   imgSample->setPixmap(TPlacementArt::CsvSample());
+  lblSheet = new QLabel(QStringLiteral("工作表："), page);
+  cbbSheet = DropDownList(page, "cbbSheet");
+  cbbSheet->setMinimumWidth(200);
+  lblSheet->setVisible(false);
+  cbbSheet->setVisible(false);
+  connect(cbbSheet, &QComboBox::activated, this, [this](int) { LoadChosenFile(); });
 
   auto* file = new QHBoxLayout;
   file->addWidget(new QLabel(QStringLiteral("文件："), page));
   file->addWidget(edtFileName, 1);
   file->addWidget(btnBrowse);
+  auto* sheet = new QHBoxLayout;
+  sheet->addWidget(lblSheet);
+  sheet->addWidget(cbbSheet);
+  sheet->addStretch();
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(Note(QStringLiteral("请选择要导入的员工薪酬文件（逗号分隔的 CSV 文本文件，可由 Excel “另存为” CSV 得到）。"
+  layout->addWidget(Note(QStringLiteral("请选择要导入的员工薪酬文件（Excel 工作簿 .xlsx/.xls，或逗号分隔的 CSV 文本文件）。"
                                         "文件可以有标题行，数据从指定的起始行开始，每行一名员工。"),
                          page));
   layout->addLayout(file);
+  layout->addLayout(sheet);
   layout->addSpacing(6);
   layout->addWidget(new QLabel(QStringLiteral("文件示例："), page));
   layout->addWidget(imgSample, 0, Qt::AlignLeft);
@@ -160,6 +175,12 @@ QWidget* TfrmSalaryColMap::BuildStep1() {
   cbbStartRow = DropDownList(page, "cbbStartRow");
   edtStaffClass = new QLineEdit(page);
   edtStaffClass->setObjectName(QStringLiteral("edtStaffClass"));
+  grdPreview = new QTableWidget(page);
+  grdPreview->setObjectName(QStringLiteral("grdPreview"));
+  grdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdPreview->setSelectionMode(QAbstractItemView::NoSelection);
+  grdPreview->verticalHeader()->setDefaultSectionSize(20);
+  grdPreview->horizontalHeader()->setDefaultSectionSize(72);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
@@ -191,7 +212,9 @@ QWidget* TfrmSalaryColMap::BuildStep1() {
   layout->addWidget(Note(QStringLiteral("请指定每项数据在文件中的列号，以及第一行员工数据所在的行号。"), page));
   layout->addSpacing(4);
   layout->addLayout(grid);
-  layout->addStretch();
+  layout->addSpacing(6);
+  layout->addWidget(new QLabel(QStringLiteral("文件前几行（列号在表头，行号在左侧）："), page));
+  layout->addWidget(grdPreview, 1);
   return page;
 }
 
@@ -319,6 +342,9 @@ void TfrmSalaryColMap::showEvent(QShowEvent* event) {
   RowCount = 0;
   ColumnCount = 0;
   FCsvRows = TStaffCsvFile();
+  cbbSheet->clear();
+  lblSheet->setVisible(false);
+  cbbSheet->setVisible(false);
   lblProgress->clear();
   StepIndex = 0;
   ShowStep(0);
@@ -418,14 +444,35 @@ void TfrmSalaryColMap::btnPriorClick() {
 }
 
 void TfrmSalaryColMap::btnBrowseClick() {
-  const QString name = DMSys->UI()->OpenFileName(QStringLiteral("打开"), QStringLiteral("文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv"));
+  const QString name = DMSys->UI()->OpenFileName(
+      QStringLiteral("打开"), QStringLiteral("员工薪酬文件(*.xlsx,*.xls,*.csv,*.txt,*.prn)|*.xlsx;*.xls;*.csv;*.txt;*.prn*|"
+                                             "Excel 工作簿(*.xlsx,*.xls)|*.xlsx;*.xls|文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv"));
   if (!name.isEmpty()) ChooseFile(name);
 }
 
 void TfrmSalaryColMap::ChooseFile(const QString& FileName) {
   edtFileName->setText(FileName);
-  // a file that cannot be read (or is a workbook) is said at once; the import repeats the reason
-  if (!FCsvRows.LoadCsvFile(FileName))
+  // a workbook offers its sheets, the first chosen; a workbook that cannot be opened is said by
+  // the load below
+  QStringList sheets;
+  if (TWorkbookReader::IsWorkbookFile(FileName)) {
+    try {
+      sheets = TWorkbookReader::SheetNamesOf(FileName);
+    } catch (const std::exception& e) {
+      Logger.LogException(&e, QStringLiteral("读取工作簿的工作表"));
+    }
+  }
+  cbbSheet->clear();
+  cbbSheet->addItems(sheets);
+  cbbSheet->setCurrentIndex(sheets.isEmpty() ? -1 : 0);
+  lblSheet->setVisible(!sheets.isEmpty());
+  cbbSheet->setVisible(!sheets.isEmpty());
+  LoadChosenFile();
+}
+
+void TfrmSalaryColMap::LoadChosenFile() {
+  // a file that cannot be read is said at once; the import repeats the reason
+  if (!FCsvRows.LoadCsvFile(edtFileName->text(), cbbSheet->currentText()))
     DMSys->UI()->MessageBox(FCsvRows.LoadError(), QStringLiteral("提示"), TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
@@ -441,6 +488,29 @@ void TfrmSalaryColMap::FillColumnCombos() {
     Fill(cbbSalary, c.ColumnItems, c.SalaryIndex);
   }
   if (!c.RowItems.isEmpty()) Fill(cbbStartRow, c.RowItems, c.StartRowIndex);
+  // the columns chosen at the project's last import, when they fit this file
+  TDMSys::TSalaryImportOptions last;
+  if (!c.ColumnItems.isEmpty() && DMSys->LoadSalaryColumnChoice(ColumnCount, last)) {
+    cbbCode->setCurrentIndex(last.CodeCol - 1);
+    cbbName->setCurrentIndex(last.NameCol - 1);
+    cbbDept->setCurrentIndex(last.DeptCol - 1);
+    cbbPosition->setCurrentIndex(last.PosCol - 1);
+    cbbSalary->setCurrentIndex(last.SalaryCol - 1);
+    if (last.StartRow <= RowCount) cbbStartRow->setCurrentIndex(last.StartRow - 1);
+  }
+  FillPreview();
+}
+
+void TfrmSalaryColMap::FillPreview() {
+  const int rows = qMin(FCsvRows.RowCount(), kPreviewRows), cols = qMin(FCsvRows.ColCount(), kPreviewCols);
+  grdPreview->clear();
+  grdPreview->setRowCount(rows);
+  grdPreview->setColumnCount(cols);
+  QStringList numbers;
+  for (int c = 1; c <= cols; ++c) numbers << QString::number(c);
+  grdPreview->setHorizontalHeaderLabels(numbers);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) grdPreview->setItem(r - 1, c - 1, new QTableWidgetItem(FCsvRows.GetCsvField(r, c)));
 }
 
 TDMSys::TSalaryImportOptions TfrmSalaryColMap::ImportOptions() const {
@@ -482,6 +552,7 @@ void TfrmSalaryColMap::RunImport() {
   FRunning = false;
   ErrMsg = result.ErrMsg;
   if (!ErrMsg.isEmpty()) return;
+  DMSys->SaveSalaryColumnChoice(ImportOptions());
   lblImportCount->setText(Count(result.Imported));
   if (result.Matched) {
     lblDeptCount->setText(Count(result.DeptCount));

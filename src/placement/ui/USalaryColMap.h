@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTableWidget;
 class QWidget;
 
 // "薪酬数据导入": the six-page wizard that brings a staff salary file into the current project,
@@ -50,6 +51,8 @@ public:
   QLineEdit* edtFileName;
   QPushButton* btnBrowse;
   QLabel* imgSample;
+  QLabel* lblSheet;
+  QComboBox* cbbSheet; // the sheets of a workbook; hidden for a text file
   // page 1
   QComboBox* cbbCode;
   QComboBox* cbbName;
@@ -58,6 +61,7 @@ public:
   QComboBox* cbbSalary;
   QComboBox* cbbStartRow;
   QLineEdit* edtStaffClass;
+  QTableWidget* grdPreview; // the first rows of the file under their column numbers
   // page 2
   QCheckBox* chkAppend;
   QCheckBox* chkAutoMatch;
@@ -92,6 +96,8 @@ private:
   void btnPriorClick();
   void btnBrowseClick();
   void FillColumnCombos();
+  void FillPreview();
+  void LoadChosenFile();
   void FillConfirmation();
   void RunImport();
   void ShowResult();

@@ -1,9 +1,12 @@
 #include "salary_standard/ui/USalStdImport.h"
 
 #include "core/UDMSys.h"
+#include "core/Ulogs.h"
+#include "core/WorkbookReader.h"
 #include "platform/IUiServices.h"
 #include "salary_standard/ui/SalStdArtwork.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +30,22 @@ TfrmSalStdImport::TfrmSalStdImport(QWidget* owner) : QDialog(owner) {
   edtPah->setReadOnly(true);
   sbtnBrowser = new QPushButton(QStringLiteral("浏览(&B)"), grpFile);
   sbtnBrowser->setObjectName(QStringLiteral("sbtnBrowser"));
-  auto* fileRow = new QHBoxLayout(grpFile);
+  lblSheet = new QLabel(QStringLiteral("工作表："), grpFile);
+  cbbSheet = new QComboBox(grpFile);
+  cbbSheet->setObjectName(QStringLiteral("cbbSheet"));
+  cbbSheet->setMinimumWidth(200);
+  lblSheet->setVisible(false);
+  cbbSheet->setVisible(false);
+  auto* fileBox = new QVBoxLayout(grpFile);
+  auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(edtPah, 1);
   fileRow->addWidget(sbtnBrowser);
+  auto* sheetRow = new QHBoxLayout;
+  sheetRow->addWidget(lblSheet);
+  sheetRow->addWidget(cbbSheet);
+  sheetRow->addStretch();
+  fileBox->addLayout(fileRow);
+  fileBox->addLayout(sheetRow);
 
   grpFormat = new QGroupBox(QStringLiteral("薪酬标准格式示例"), this);
   grpFormat->setObjectName(QStringLiteral("grpFormat"));
@@ -62,11 +78,30 @@ TfrmSalStdImport::TfrmSalStdImport(QWidget* owner) : QDialog(owner) {
 }
 
 void TfrmSalStdImport::sbtnBrowserClick() {
-  const QString file = DMSys->UI()->OpenFileName(QStringLiteral("打开"), QStringLiteral("文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv"));
-  if (!file.isEmpty()) edtPah->setText(file);
+  const QString file = DMSys->UI()->OpenFileName(
+      QStringLiteral("打开"), QStringLiteral("薪酬标准文件(*.xlsx,*.xls,*.csv,*.txt,*.prn)|*.xlsx;*.xls;*.csv;*.txt;*.prn*|"
+                                             "Excel 工作簿(*.xlsx,*.xls)|*.xlsx;*.xls|文本文件(*.prn,*.txt,*.csv)|*.prn*;*.txt;*.csv"));
+  if (!file.isEmpty()) ChooseFile(file);
+}
+
+void TfrmSalStdImport::ChooseFile(const QString& FileName) {
+  edtPah->setText(FileName);
+  QStringList sheets;
+  if (TWorkbookReader::IsWorkbookFile(FileName)) {
+    try {
+      sheets = TWorkbookReader::SheetNamesOf(FileName);
+    } catch (const std::exception& e) {
+      // the import reads the file again and says why it cannot
+      Logger.LogException(&e, QStringLiteral("读取工作簿的工作表"));
+    }
+  }
+  cbbSheet->clear();
+  cbbSheet->addItems(sheets);
+  lblSheet->setVisible(!sheets.isEmpty());
+  cbbSheet->setVisible(!sheets.isEmpty());
 }
 
 void TfrmSalStdImport::sbtnImportClick() {
-  DMSys->SalaryStdImport(edtPah->text());
+  DMSys->SalaryStdImport(edtPah->text(), cbbSheet->currentText());
   accept(); // "yes" whatever came out: the grid reloads after every run
 }

@@ -1,0 +1,39 @@
+// The .xls reader (FreeXL) on hostile files. FreeXL reads only from a path, so each input is
+// written to one scratch file first. Any refusal must be EInOutError naming the file.
+#include "FuzzCheck.h"
+#include "WorkbookRowCheck.h"
+
+#include "core/Exceptions.h"
+#include "core/XlsWorkbookReader.h"
+
+#include <QDir>
+#include <QCoreApplication>
+#include <QFile>
+
+// FreeXL 1.0.6 leaks a block of its own on some files it refuses (a few hundred bytes a file,
+// allocated and lost inside the library); that is no finding of this program's. Memory errors
+// and undefined behaviour are still found.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const QString path = QDir::tempPath() + QStringLiteral("/tavro_fuzz_%1.xls").arg(QCoreApplication::applicationPid());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+  f.write(reinterpret_cast<const char*>(data), qint64(size));
+  f.close();
+  try {
+    TXlsWorkbookReader book(path);
+    const QStringList names = book.SheetNames();
+    for (int i = 0; i < names.size() && i < 3; ++i) {
+      TWorkbookRowCheck check;
+      try {
+        book.ReadSheet(i, [&](int row, const QStringList& cells) { check(row, cells); });
+      } catch (const EInOutError& e) {
+        FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 ")), ExceptionMessage(e));
+      }
+    }
+  } catch (const EInOutError& e) {
+    FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 ")), ExceptionMessage(e));
+  }
+  return 0;
+}

@@ -1,0 +1,69 @@
+// The .xlsx reader on hostile packages. The first byte chooses the form: even, the rest is the
+// file as it stands (the zip container itself is attacked); odd, the rest is taken apart into
+// the sheet, the shared strings, the styles and the workbook part, packed into a sound zip, so
+// the XML readers behind the container get the mutations. Any refusal must be EInOutError.
+#include "FuzzCheck.h"
+#include "FuzzInput.h"
+#include "WorkbookRowCheck.h"
+
+#include "core/Exceptions.h"
+#include "core/XlsxWorkbookReader.h"
+
+#include <QBuffer>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+namespace {
+const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+QByteArray Package(TFuzzInput& in) {
+  const QByteArray sheet = in.Bytes(60000), shared = in.Bytes(20000), styles = in.Bytes(20000), book = in.Bytes(4000);
+  QByteArray zipped;
+  QBuffer buffer(&zipped);
+  QuaZip zip(&buffer);
+  if (!zip.open(QuaZip::mdCreate)) return zipped;
+  const QList<QPair<QString, QByteArray>> parts = {
+      {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + kRel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", book.isEmpty() ? "<workbook xmlns:r=\"" + kRel + "\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>" : book},
+      {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                     "<Relationship Id=\"rId2\" Type=\"" + kRel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                                     "<Relationship Id=\"rId3\" Type=\"" + kRel + "/styles\" Target=\"styles.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", sheet},
+      {"xl/sharedStrings.xml", shared},
+      {"xl/styles.xml", styles},
+  };
+  for (const auto& part : parts) {
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first))) break;
+    entry.write(part.second);
+    entry.close();
+  }
+  zip.close();
+  return zipped;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // QBuffer and QuaZip warn on every broken container; the warnings are no finding
+  static const bool quiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+  (void)quiet;
+  TFuzzInput in(data, size);
+  QByteArray bytes = (in.Byte() & 1) ? Package(in) : in.Rest();
+  QBuffer device(&bytes);
+  device.open(QIODevice::ReadOnly);
+  try {
+    TXlsxWorkbookReader book(QStringLiteral("fuzz.xlsx"), &device);
+    const QStringList names = book.SheetNames();
+    for (int i = 0; i < names.size() && i < 3; ++i) {
+      TWorkbookRowCheck check;
+      try {
+        book.ReadSheet(i, [&](int row, const QStringList& cells) { check(row, cells); });
+      } catch (const EInOutError& e) {
+        FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 fuzz.xlsx：")), ExceptionMessage(e));
+      }
+    }
+  } catch (const EInOutError& e) {
+    FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 fuzz.xlsx：")), ExceptionMessage(e));
+  }
+  return 0;
+}
