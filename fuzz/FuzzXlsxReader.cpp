@@ -10,18 +10,13 @@
 #include "core/XlsxWorkbookReader.h"
 
 #include <QBuffer>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include "StoredZip.h"
 
 namespace {
 const QByteArray kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 QByteArray Package(TFuzzInput& in) {
   const QByteArray sheet = in.Bytes(60000), shared = in.Bytes(20000), styles = in.Bytes(20000), book = in.Bytes(4000);
-  QByteArray zipped;
-  QBuffer buffer(&zipped);
-  QuaZip zip(&buffer);
-  if (!zip.open(QuaZip::mdCreate)) return zipped;
   const QList<QPair<QString, QByteArray>> parts = {
       {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + kRel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
       {"xl/workbook.xml", book.isEmpty() ? "<workbook xmlns:r=\"" + kRel + "\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>" : book},
@@ -32,19 +27,12 @@ QByteArray Package(TFuzzInput& in) {
       {"xl/sharedStrings.xml", shared},
       {"xl/styles.xml", styles},
   };
-  for (const auto& part : parts) {
-    QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first))) break;
-    entry.write(part.second);
-    entry.close();
-  }
-  zip.close();
-  return zipped;
+  return StoredZip(parts);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // QBuffer and QuaZip warn on every broken container; the warnings are no finding
+  // QBuffer warns on every broken read; the warnings are no finding
   static const bool quiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
   (void)quiet;
   TFuzzInput in(data, size);

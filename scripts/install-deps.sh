@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth imagemagick poppler-utils
   clang libclang-rt-14-dev llvm
   time
-  libminizip-dev libquazip1-qt6-dev libfreexl-dev libxlsxwriter-dev
+  libminizip-dev zlib1g-dev libfreexl-dev libxlsxwriter-dev
   dpkg-dev desktop-file-utils
 )
 # real package names only: a virtual one never shows as installed and would send every run to apt

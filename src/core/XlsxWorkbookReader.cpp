@@ -1,10 +1,9 @@
 #include "core/XlsxWorkbookReader.h"
+#include "core/ZipArchive.h"
 
 #include <QDir>
 #include <QTime>
 #include <QXmlStreamReader>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 #include <cmath>
 
@@ -20,14 +19,14 @@ constexpr qint64 kMaxRun = qint64(1) << 20;
 // of text, so the XML reader never takes in more than the bounds allow.
 class TBoundedEntry : public QIODevice {
 public:
-  TBoundedEntry(QuaZipFile* entry, qint64 limit) : FEntry(entry), FLimit(limit) { open(QIODevice::ReadOnly); }
+  TBoundedEntry(TZipArchive* entry, qint64 limit) : FEntry(entry), FLimit(limit) { open(QIODevice::ReadOnly); }
   bool isSequential() const override { return true; }
   QString Problem() const { return FProblem; }
 
 protected:
   qint64 readData(char* data, qint64 maxSize) override {
     if (!FProblem.isEmpty()) return -1;
-    const qint64 n = FEntry->read(data, maxSize);
+    const qint64 n = FEntry->Read(data, maxSize);
     if (n < 0) {
       FProblem = QStringLiteral("解压失败，文件已损坏");
       return -1;
@@ -50,7 +49,7 @@ protected:
   qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-  QuaZipFile* FEntry;
+  TZipArchive* FEntry;
   qint64 FLimit;
   qint64 FTotal = 0;
   qint64 FRun = 0;
@@ -161,25 +160,24 @@ QString RelIdOf(const QXmlStreamAttributes& attrs) {
 }
 } // namespace
 
-TXlsxWorkbookReader::TXlsxWorkbookReader(const QString& FileName) : TWorkbookReader(FileName), FZip(std::make_unique<QuaZip>(FileName)) {
+TXlsxWorkbookReader::TXlsxWorkbookReader(const QString& FileName) : TWorkbookReader(FileName), FZip(std::make_unique<TZipArchive>(FileName)) {
   OpenPackage();
 }
 
 TXlsxWorkbookReader::TXlsxWorkbookReader(const QString& FileName, QIODevice* Device)
-    : TWorkbookReader(FileName), FZip(std::make_unique<QuaZip>(Device)) {
+    : TWorkbookReader(FileName), FZip(std::make_unique<TZipArchive>(Device)) {
   OpenPackage();
 }
 
 TXlsxWorkbookReader::~TXlsxWorkbookReader() = default;
 
 bool TXlsxWorkbookReader::ParsePart(const QString& Path, qint64 Limit, const std::function<void(QXmlStreamReader&)>& Handle) {
-  if (Path.isEmpty() || !FZip->setCurrentFile(Path, QuaZip::csInsensitive)) return false;
-  QuaZipFileInfo64 info;
-  if (FZip->getCurrentFileInfo(&info) && qint64(info.uncompressedSize) > Limit)
-    Fail(QStringLiteral("%1 解压后有 %2 MB，超过 %3 MB 的上限，可能是恶意构造的压缩包").arg(Path).arg(qint64(info.uncompressedSize >> 20)).arg(Limit >> 20));
-  QuaZipFile entry(FZip.get());
-  if (!entry.open(QIODevice::ReadOnly)) Fail(QStringLiteral("无法解压 %1（文件已损坏或设有密码）").arg(Path));
-  TBoundedEntry device(&entry, Limit);
+  if (Path.isEmpty() || !FZip->Locate(Path)) return false;
+  const qint64 size = FZip->UncompressedSize();
+  if (size > Limit)
+    Fail(QStringLiteral("%1 解压后有 %2 MB，超过 %3 MB 的上限，可能是恶意构造的压缩包").arg(Path).arg(size >> 20).arg(Limit >> 20));
+  if (!FZip->OpenEntry()) Fail(QStringLiteral("无法解压 %1（文件已损坏或设有密码）").arg(Path));
+  TBoundedEntry device(FZip.get(), Limit);
   QXmlStreamReader xml(&device);
   int depth = 0;
   while (!xml.atEnd()) {
@@ -208,7 +206,7 @@ QHash<QString, TXlsxWorkbookReader::TRel> TXlsxWorkbookReader::ReadRels(const QS
 }
 
 void TXlsxWorkbookReader::OpenPackage() {
-  if (!FZip->open(QuaZip::mdUnzip)) Fail(QStringLiteral("文件已损坏，不是有效的 .xlsx 压缩包"));
+  if (!FZip->IsOpen()) Fail(QStringLiteral("文件已损坏，不是有效的 .xlsx 压缩包"));
   // the package's own relationships name the workbook part; Excel puts it at xl/workbook.xml
   QString workbookPath = QStringLiteral("xl/workbook.xml");
   const QHash<QString, TRel> root = ReadRels(QString());
@@ -230,7 +228,7 @@ void TXlsxWorkbookReader::OpenPackage() {
     }
   });
   if (!found) {
-    if (FZip->setCurrentFile(QStringLiteral("content.xml")))
+    if (FZip->Locate(QStringLiteral("content.xml")))
       Fail(QStringLiteral("这是 OpenDocument 电子表格（.ods），请在 WPS/Excel 中另存为 .xlsx 后再导入"));
     Fail(QStringLiteral("压缩包中没有 Excel 工作簿的内容（xl/workbook.xml），可能是改了扩展名的其他压缩文件"));
   }

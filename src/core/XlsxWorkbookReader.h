@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-class QuaZip;
+class TZipArchive;
 class QXmlStreamReader;
 
-// An Office Open XML workbook (.xlsx, .xlsm): the zip container through QuaZip, its parts through
+// An Office Open XML workbook (.xlsx, .xlsm): the zip container through minizip, its parts through
 // Qt's XML stream reader. The sheet is parsed as it is unpacked, never held whole; shared strings
 // and number formats are loaded once, when the first sheet is read.
 class TXlsxWorkbookReader : public TWorkbookReader {
@@ -44,7 +44,7 @@ private:
   TCellKind KindOfStyle(int Style) const;
   QString CellValue(const QString& Type, int Style, const QString& Raw, int Row, int Col) const;
 
-  std::unique_ptr<QuaZip> FZip;
+  std::unique_ptr<TZipArchive> FZip;
   QString FSharedStringsPath;
   QString FStylesPath;
   std::vector<QString> FSheetPaths;

@@ -1,8 +1,9 @@
 #include "XlsxPackage.h"
 
 #include <QMap>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include "StoredZip.h"
+
+#include <QFile>
 
 namespace {
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
@@ -72,14 +73,9 @@ bool TXlsxPackage::Write(const QString& file) const {
       parts[o.first] = o.second;
   }
 
-  QuaZip zip(file);
-  if (!zip.open(QuaZip::mdCreate)) return false;
-  for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-    QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(it.key()))) return false;
-    if (entry.write(it.value()) != it.value().size()) return false;
-    entry.close();
-  }
-  zip.close();
-  return zip.getZipError() == 0;
+  QList<QPair<QString, QByteArray>> entries;
+  for (auto it = parts.cbegin(); it != parts.cend(); ++it) entries.append({it.key(), it.value()});
+  QFile out(file);
+  const QByteArray zip = StoredZip(entries);
+  return out.open(QIODevice::WriteOnly) && out.write(zip) == zip.size();
 }
