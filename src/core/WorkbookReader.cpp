@@ -1,4 +1,5 @@
 #include "core/WorkbookReader.h"
+#include "core/Ulogs.h"
 
 #include "core/Exceptions.h"
 #include "core/TextSheetFile.h"
@@ -81,6 +82,16 @@ int TWorkbookReader::SheetIndex(const QString& Name) const {
   for (int i = 0; i < FSheetNames.size(); ++i)
     if (FSheetNames[i].compare(Name, Qt::CaseInsensitive) == 0) return i;
   Fail(QStringLiteral("没有名为“%1”的工作表（工作表：%2）").arg(Name, FSheetNames.join(QStringLiteral("、"))));
+}
+
+QStringList TWorkbookReader::SheetChoices(const QString& FileName) {
+  if (!IsWorkbookFile(FileName)) return {};
+  try {
+    return SheetNamesOf(FileName);
+  } catch (const std::exception& e) {
+    Logger.LogException(&e, QStringLiteral("读取工作簿的工作表"));
+    return {};
+  }
 }
 
 void TWorkbookReader::ReadSheet(const QString& Name, const TRowFn& Row) { ReadSheet(SheetIndex(Name), Row); }

@@ -37,6 +37,9 @@ public:
   static std::unique_ptr<TWorkbookReader> Open(const QString& FileName);
   // The sheet names of a workbook file, in the workbook's order.
   static QStringList SheetNamesOf(const QString& FileName);
+  // For a file dialog's sheet list: the sheets of a workbook, none for a text file or for a
+  // workbook that cannot be read (logged; the import that follows says why to the user).
+  static QStringList SheetChoices(const QString& FileName);
 
   QStringList SheetNames() const;
   // The sheet called Name (case as Excel compares names: without regard to case), the first

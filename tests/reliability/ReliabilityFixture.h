@@ -50,15 +50,6 @@ inline QString DatabaseDigest(const QString& dbFile) {
   return counts.join(' ') + " #" + QString::fromLatin1(hash.result().toHex().left(16));
 }
 
-inline QString IntegrityCheck(const QString& dbFile) {
-  TConnection c;
-  c.Open(dbFile);
-  TDataSet q(&c);
-  q.SQL = QStringLiteral("pragma integrity_check");
-  q.Open();
-  return q.Fields(0).AsString();
-}
-
 // A staff file of rows spread over the seeded departments and positions.
 inline QString StaffCsv(int rows, int salaryBase = 3000) {
   QString text = QStringLiteral("员工编号,员工姓名,部门,岗位,套档薪酬\r\n");

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/Connection.h"
 #include "core/DataSet.h"
 
 #include <QDir>
@@ -101,6 +102,15 @@ int main(int argc, char** argv) {
   TestApp app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
+}
+
+QString IntegrityCheck(const QString& dbFile) {
+  TConnection c;
+  c.Open(dbFile);
+  TDataSet q(&c);
+  q.SQL = QStringLiteral("pragma integrity_check");
+  q.Open();
+  return q.Fields(0).AsString();
 }
 
 void PrintTo(const QString& text, std::ostream* os) {

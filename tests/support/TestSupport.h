@@ -25,6 +25,8 @@ private:
 QString SourcePath(const QString& relative);
 QByteArray ReadAll(const QString& file);
 void WriteAll(const QString& file, const QByteArray& bytes);
+// What PRAGMA integrity_check says of a database file ("ok" when it is whole).
+QString IntegrityCheck(const QString& dbFile);
 // The rows a statement reads, joined by ";", columns by "|", NULL as empty.
 QString QueryRows(TConnection& connection, const QString& sql);
 

@@ -97,15 +97,6 @@ void DropPlatformChatter(QtMsgType type, const QMessageLogContext& context, cons
   if (previousHandler) previousHandler(type, context, message);
 }
 
-QString IntegrityCheck(const QString& dbFile) {
-  TConnection c;
-  c.Open(dbFile);
-  TDataSet q(&c);
-  q.SQL = QStringLiteral("pragma integrity_check");
-  q.Open();
-  return q.Fields(0).AsString();
-}
-
 void RunMonkey(quint32 seed, int seconds, int steps) {
   TTempDataDir dir;
   dir.InstallScripts();

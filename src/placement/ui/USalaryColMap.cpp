@@ -454,14 +454,7 @@ void TfrmSalaryColMap::ChooseFile(const QString& FileName) {
   edtFileName->setText(FileName);
   // a workbook offers its sheets, the first chosen; a workbook that cannot be opened is said by
   // the load below
-  QStringList sheets;
-  if (TWorkbookReader::IsWorkbookFile(FileName)) {
-    try {
-      sheets = TWorkbookReader::SheetNamesOf(FileName);
-    } catch (const std::exception& e) {
-      Logger.LogException(&e, QStringLiteral("读取工作簿的工作表"));
-    }
-  }
+  const QStringList sheets = TWorkbookReader::SheetChoices(FileName);
   cbbSheet->clear();
   cbbSheet->addItems(sheets);
   cbbSheet->setCurrentIndex(sheets.isEmpty() ? -1 : 0);

@@ -86,15 +86,7 @@ void TfrmSalStdImport::sbtnBrowserClick() {
 
 void TfrmSalStdImport::ChooseFile(const QString& FileName) {
   edtPah->setText(FileName);
-  QStringList sheets;
-  if (TWorkbookReader::IsWorkbookFile(FileName)) {
-    try {
-      sheets = TWorkbookReader::SheetNamesOf(FileName);
-    } catch (const std::exception& e) {
-      // the import reads the file again and says why it cannot
-      Logger.LogException(&e, QStringLiteral("读取工作簿的工作表"));
-    }
-  }
+  const QStringList sheets = TWorkbookReader::SheetChoices(FileName);
   cbbSheet->clear();
   cbbSheet->addItems(sheets);
   lblSheet->setVisible(!sheets.isEmpty());
