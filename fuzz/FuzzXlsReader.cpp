@@ -1,4 +1,4 @@
-// The .xls reader (FreeXL) on hostile files. FreeXL reads only from a path, so each input is
+// The .xls reader (FreeXL, run in a child process) on hostile files. FreeXL reads only from a path, so each input is
 // written to one scratch file first. Any refusal must be EInOutError naming the file.
 #include "FuzzCheck.h"
 #include "WorkbookRowCheck.h"
