@@ -1,9 +1,7 @@
 // The .xls reader (FreeXL, run in a child process) on hostile files. FreeXL reads only from a path, so each input is
 // written to one scratch file first. Any refusal must be EInOutError naming the file.
-#include "FuzzCheck.h"
 #include "WorkbookRowCheck.h"
 
-#include "core/Exceptions.h"
 #include "core/XlsWorkbookReader.h"
 
 #include <QDir>
@@ -28,19 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
   f.write(reinterpret_cast<const char*>(data), qint64(size));
   f.close();
-  try {
-    TXlsWorkbookReader book(path);
-    const QStringList names = book.SheetNames();
-    for (int i = 0; i < names.size() && i < 3; ++i) {
-      TWorkbookRowCheck check;
-      try {
-        book.ReadSheet(i, [&](int row, const QStringList& cells) { check(row, cells); });
-      } catch (const EInOutError& e) {
-        FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 ")), ExceptionMessage(e));
-      }
-    }
-  } catch (const EInOutError& e) {
-    FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 ")), ExceptionMessage(e));
-  }
+  CheckWorkbookReading([&] { return std::unique_ptr<TWorkbookReader>(std::make_unique<TXlsWorkbookReader>(path)); }, QStringLiteral("无法读取工作簿 "));
   return 0;
 }

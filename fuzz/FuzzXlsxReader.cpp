@@ -2,11 +2,9 @@
 // file as it stands (the zip container itself is attacked); odd, the rest is taken apart into
 // the sheet, the shared strings, the styles and the workbook part, packed into a sound zip, so
 // the XML readers behind the container get the mutations. Any refusal must be EInOutError.
-#include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "WorkbookRowCheck.h"
 
-#include "core/Exceptions.h"
 #include "core/XlsxWorkbookReader.h"
 
 #include <QBuffer>
@@ -39,19 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray bytes = (in.Byte() & 1) ? Package(in) : in.Rest();
   QBuffer device(&bytes);
   device.open(QIODevice::ReadOnly);
-  try {
-    TXlsxWorkbookReader book(QStringLiteral("fuzz.xlsx"), &device);
-    const QStringList names = book.SheetNames();
-    for (int i = 0; i < names.size() && i < 3; ++i) {
-      TWorkbookRowCheck check;
-      try {
-        book.ReadSheet(i, [&](int row, const QStringList& cells) { check(row, cells); });
-      } catch (const EInOutError& e) {
-        FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 fuzz.xlsx：")), ExceptionMessage(e));
-      }
-    }
-  } catch (const EInOutError& e) {
-    FUZZ_CHECK(ExceptionMessage(e).startsWith(QStringLiteral("无法读取工作簿 fuzz.xlsx：")), ExceptionMessage(e));
-  }
+  CheckWorkbookReading([&] { return std::unique_ptr<TWorkbookReader>(std::make_unique<TXlsxWorkbookReader>(QStringLiteral("fuzz.xlsx"), &device)); }, QStringLiteral("无法读取工作簿 fuzz.xlsx："));
   return 0;
 }

@@ -164,7 +164,6 @@ TEST(Monkey, RandomUseOfEveryWindow) {
 
 // The monkey is a test that can fail: with a fault planted behind a rare key it ends the program.
 TEST(Monkey, FindsAPlantedFault) {
-  if (qEnvironmentVariableIsSet("TAVRO_MONKEY_PLANT")) GTEST_SKIP() << "the child run itself";
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("TAVRO_MONKEY_PLANT"), QStringLiteral("1"));
